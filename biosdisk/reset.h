@@ -1,0 +1,8 @@
+#pragma once
+
+namespace biosdisk {
+
+// Puts every piece of this module's state back to its start value (tests).
+void ResetModuleState();
+
+}  // namespace biosdisk

@@ -1,0 +1,23 @@
+#include "tarvinox/reset.h"
+
+#include "biosdisk/reset.h"
+#include "dialog/reset.h"
+#include "general/reset.h"
+#include "inp16/reset.h"
+#include "mouse/reset.h"
+
+namespace tarvinox {
+
+void ResetModuleState() {}
+
+void ResetEverything(const platform::MachineConfig& config) {
+    platform::StartMachine(config);
+    general::ResetModuleState();
+    mouse::ResetModuleState();
+    inp16::ResetModuleState();
+    biosdisk::ResetModuleState();
+    dialog::ResetModuleState();
+    ResetModuleState();
+}
+
+}  // namespace tarvinox
