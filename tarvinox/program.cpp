@@ -14,6 +14,4 @@ void Program() {
     platform::Inkey();
 }
 
-void PrintReport() {}
-
 }  // namespace tarvinox
