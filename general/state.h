@@ -1,0 +1,31 @@
+// The general services' state that lives between calls: the keyboard
+// service detection of GetKey and PeekKey (each its own copy) and the
+// remembered text of NextToken. Zero at program start;
+// general::ResetModuleState puts it back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace general {
+
+struct KeyboardDetection {
+    int16_t detected = 0;       // -1 once the detection has run
+    int16_t enhanced = 0;       // -1 when the enhanced service is in use
+    int16_t lastScan = 0;
+    int16_t lastChar = 0;
+};
+
+struct GeneralModuleState {
+    KeyboardDetection getKey;
+    KeyboardDetection peekKey;
+    struct Token {
+        std::string text;
+        int16_t length = 0;
+        int16_t position = 0;
+    } token;
+};
+
+GeneralModuleState& General();
+
+}  // namespace general
