@@ -5,10 +5,16 @@
 #include "general/reset.h"
 #include "inp16/reset.h"
 #include "mouse/reset.h"
+#include "tarvinox/detect.h"
 
 namespace tarvinox {
 
-void ResetModuleState() {}
+DetectionState& Detection() {
+    static DetectionState state;
+    return state;
+}
+
+void ResetModuleState() { Detection() = DetectionState{}; }
 
 void ResetEverything(const platform::MachineConfig& config) {
     platform::StartMachine(config);
