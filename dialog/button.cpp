@@ -1,0 +1,290 @@
+// The command button: caption with a hot letter on a high-white face with a
+// half-block shadow, focus marks, the held (pressed-in) look, the default
+// and cancel roles and the disabled look.
+#include <cstdint>
+#include <string>
+
+#include "dialog/controls.h"
+#include "dialog/state.h"
+#include "dialog/window.h"
+#include "general/assertion.h"
+#include "general/keyboard.h"
+#include "mouse/mouse.h"
+#include "platform/platform.h"
+
+namespace dialog {
+namespace {
+
+constexpr char cProc[] = "CpCommandButton";
+
+[[noreturn]] void Fail(const char* condition) { general::FailAssertion("DIALOG", cProc, condition); }
+
+// The caption as it is shown, and where its hot letter is.
+struct ShownCaption {
+    std::string text;   // the caption without its first "&"
+    int16_t hot = 0;    // 1-based position of the hot letter in text; 0 = none
+};
+
+ShownCaption BuildCaption(const std::string& caption) {
+    ShownCaption shown;
+    size_t amp = caption.find('&');
+    if (amp == std::string::npos) {
+        shown.text = caption;
+        return shown;
+    }
+    shown.text = caption.substr(0, amp) + caption.substr(amp + 1);
+    // An "&" at the very end marks no letter.
+    if (amp < shown.text.size()) shown.hot = static_cast<int16_t>(amp + 1);
+    return shown;
+}
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s) c = UpperAscii(c);
+    return s;
+}
+
+void PutText(int16_t row, int16_t col, const std::string& text) {
+    platform::Locate(row, col);
+    platform::PrintText(text);
+}
+
+bool HasFocus(const CommandButton& cmd) { return TopWindow().activeControl == cmd.internal.index; }
+
+int16_t ActiveEntryType() {
+    DialogModuleState& d = Dialog();
+    int16_t active = TopWindow().activeControl;
+    if (active < 1 || active > cMaxControls) return 0;
+    return d.sControl[d.sCurrentWindow][active].type;
+}
+
+std::string WithFocusMarks(const CommandButton& cmd, std::string text) {
+    if (cmd.internal.showsFocus != 0 && !text.empty()) {
+        text.front() = static_cast<char>(16);
+        text.back() = static_cast<char>(17);
+    }
+    return text;
+}
+
+void DrawNormal(const CommandButton& cmd, const ShownCaption& cap) {
+    const auto& in = cmd.internal;
+    std::string text = WithFocusMarks(cmd, cap.text);
+    int16_t hotCol = cap.hot != 0 ? static_cast<int16_t>(cmd.col + cap.hot - 1) : int16_t{0};
+    int16_t fore = cBlack, hotFore = 4;
+    if (cmd.disabled != 0) fore = hotFore = 7;
+    PrintCaption(cmd.row, cmd.col, fore, 15, hotFore, hotCol, text);
+
+    mouse::HideMouseCursorIf(cmd.row, cmd.col, 2, static_cast<int16_t>(in.lastCol - cmd.col + 1));
+    SetColor(cBlack, TopWindow().back);
+    PutText(cmd.row, in.lastCol, std::string(1, static_cast<char>(220)));
+    PutText(static_cast<int16_t>(cmd.row + 1), static_cast<int16_t>(cmd.col + 1),
+            std::string(cap.text.size(), static_cast<char>(223)));
+    mouse::ShowMouseCursor();
+}
+
+void DrawPressed(const CommandButton& cmd, const ShownCaption& cap) {
+    const auto& in = cmd.internal;
+    SetColor(TopWindow().fore, TopWindow().back);
+    HideCursor();
+    mouse::HideMouseCursorIf(cmd.row, cmd.col, 2, static_cast<int16_t>(in.lastCol - cmd.col + 1));
+    PutText(cmd.row, cmd.col, " ");
+    PutText(static_cast<int16_t>(cmd.row + 1), static_cast<int16_t>(cmd.col + 1), std::string(cap.text.size(), ' '));
+    mouse::ShowMouseCursor();
+
+    std::string text = WithFocusMarks(cmd, cap.text);
+    int16_t hotCol = cap.hot != 0 ? static_cast<int16_t>(cmd.col + cap.hot) : int16_t{0};
+    PrintCaption(cmd.row, static_cast<int16_t>(cmd.col + 1), cBlack, 15, 4, hotCol, text);
+}
+
+// The focus marks follow the focus; the default button wears them while the
+// focus is on a control that is not an enabled button.
+void UpdateFocusLook(CommandButton& cmd, const ShownCaption& cap) {
+    auto& in = cmd.internal;
+    if (in.held != 0) return;
+    if (HasFocus(cmd)) {
+        if (in.showsFocus == 0 || in.hasFocus == 0) {
+            in.showsFocus = -1;
+            in.hasFocus = -1;
+            DrawNormal(cmd, cap);
+        }
+    } else if (cmd.isDefault != 0 && ActiveEntryType() != cCtlButton) {
+        if (in.showsFocus == 0) {
+            in.showsFocus = -1;
+            DrawNormal(cmd, cap);
+        }
+        in.hasFocus = 0;
+    } else {
+        if (in.showsFocus != 0) {
+            in.showsFocus = 0;
+            DrawNormal(cmd, cap);
+        }
+        in.hasFocus = 0;
+    }
+}
+
+void PlaceCursor(const CommandButton& cmd, const ShownCaption& cap) {
+    if (!HasFocus(cmd)) return;
+    // On the first character after the leading blanks (the first one may be
+    // a focus mark).
+    size_t i = 2;
+    while (i <= cap.text.size() && cap.text[i - 1] == ' ') ++i;
+    platform::Locate(cmd.row, static_cast<int>(cmd.col + static_cast<int16_t>(i) - 1));
+    ShowCursor();
+}
+
+}  // namespace
+
+void CpCommandButton(CommandButton& cmd, const std::string& caption) {
+    auto& in = cmd.internal;
+    DialogModuleState& d = Dialog();
+
+    ShownCaption cap = BuildCaption(caption);
+    if (cap.hot != 0) {
+        char letter = cap.text[static_cast<size_t>(cap.hot - 1)];
+        in.hotKey = UpperAscii(letter);
+        in.altKey = general::AltKeyCode(std::string(1, letter));
+    } else {
+        in.hotKey = 0;
+        in.altKey = 0;
+    }
+    if (cap.text.empty()) Fail("cap$ = <null>");
+
+    if (in.index == 0) {
+        if (d.sCurrentWindow < 1) Fail("sCurrentWindow < 1");
+        in.lastCol = static_cast<int16_t>(cmd.col + static_cast<int16_t>(cap.text.size()));
+        if (cmd.row < 1) Fail("cmd.row < 1");
+        if (cmd.row + 1 > 25) Fail("lastRow > 25");
+        if (cmd.col < 1) Fail("cmd.col < 1");
+        if (in.lastCol > 80) Fail("cmd.internal.lastCol > 80");
+
+        ControlEntry entry;
+        entry.type = cmd.disabled != 0 ? cCtlButtonOff : cCtlButton;
+        if (cmd.disabled != 0) in.shownDisabled = cmd.disabled;
+        entry.row = cmd.row;
+        entry.col = cmd.col;
+        entry.lastRow = cmd.row;
+        entry.lastCol = static_cast<int16_t>(in.lastCol - 1);
+        bool windowHadNoFocus = TopWindow().activeControl == 0;
+        in.index = RegisterControl(entry, cmd.disabled == 0);
+        if (windowHadNoFocus && cmd.disabled == 0) in.showsFocus = -1;
+        DrawNormal(cmd, cap);
+        UpdateFocusLook(cmd, cap);
+        PlaceCursor(cmd, cap);
+        return;
+    }
+
+    cmd.pressed = 0;
+    if (cmd.disabled != 0) {
+        if (in.shownDisabled != -1) {
+            in.shownDisabled = cmd.disabled;
+            in.held = 0;
+            CurrentEntry(in.index).type = cCtlButtonOff;
+            in.showsFocus = 0;
+            DrawNormal(cmd, cap);
+            if (HasFocus(cmd)) SetActiveControl(in.index, 1);
+            d.sReadNewKey = -1;
+        }
+        return;
+    }
+
+    if (in.shownDisabled != 0) {
+        in.shownDisabled = 0;
+        CurrentEntry(in.index).type = cCtlButton;
+        cmd.refresh = -1;
+    }
+    if (cmd.refresh != 0) {
+        if (in.held != 0)
+            DrawPressed(cmd, cap);
+        else
+            DrawNormal(cmd, cap);
+    }
+    cmd.refresh = 0;
+
+    std::string keyText;
+    int16_t keyCode = 0, mouseRow = 0, mouseCol = 0, mouseDown = 0, spare = 0;
+    PollEvent(keyText, keyCode, mouseRow, mouseCol, mouseDown, spare, in.index);
+
+    // Mouse: arm on a press that begins on the caption, lose it when the
+    // mouse leaves, fire on a release over the (shifted) face.
+    if (mouseDown != 0) {
+        if (mouseRow == cmd.row && mouseCol >= cmd.col && mouseCol < in.lastCol) {
+            if (in.held == 0 && d.sMouseCaptured == 0) {
+                SetActiveControl(in.index, 0);
+                in.showsFocus = -1;
+                DrawPressed(cmd, cap);
+                in.held = -1;
+                d.sMouseCaptured = -1;
+            }
+        } else if (in.held != 0) {
+            DrawNormal(cmd, cap);
+            in.held = 0;
+        }
+    } else {
+        d.sMouseCaptured = 0;
+        if (in.held != 0) {
+            DrawNormal(cmd, cap);
+            in.held = 0;
+            if (mouseRow == cmd.row && mouseCol >= cmd.col && mouseCol <= in.lastCol) {
+                cmd.pressed = -1;
+                return;
+            }
+        }
+    }
+
+    auto press = [&] {
+        cmd.pressed = -1;
+        d.sReadNewKey = -1;
+    };
+    if (in.altKey != 0) {
+        int16_t active = ActiveControlType();
+        bool letter = UpperAscii(keyText) == std::string(1, in.hotKey) && active != cCtlDropDownSearch &&
+                      active != cCtlListBoxSearch && active != cCtlTextBox;
+        if (letter || keyCode == in.altKey) {
+            press();
+            return;
+        }
+    }
+    if (keyCode == 13) {
+        if (HasFocus(cmd) || (cmd.isDefault != 0 && ActiveEntryType() != cCtlButton)) {
+            press();
+            return;
+        }
+    }
+    if (keyCode == 32 && HasFocus(cmd)) {
+        press();
+        return;
+    }
+    if (keyCode == 27 && cmd.cancel != 0) {
+        press();
+        return;
+    }
+    if (HasFocus(cmd)) {
+        int16_t direction = 0;
+        switch (keyCode) {
+            case 9: direction = 1; break;
+            case 271: direction = 2; break;
+            case 328: direction = 3; break;
+            case 336: direction = 4; break;
+            case 331: direction = 5; break;
+            case 333: direction = 6; break;
+            default: break;
+        }
+        if (direction != 0) {
+            SetActiveControl(in.index, direction);
+            if (!HasFocus(cmd)) {
+                in.showsFocus = 0;
+                DrawNormal(cmd, cap);
+            }
+            d.sReadNewKey = -1;
+        } else if (keyCode == 338) {
+            d.sOverwriteMode = d.sOverwriteMode == 0 ? int16_t{-1} : int16_t{0};
+            d.sReadNewKey = -1;
+        }
+    }
+
+    UpdateFocusLook(cmd, cap);
+    PlaceCursor(cmd, cap);
+}
+
+}  // namespace dialog
