@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ata.h"
 #include "platform/machine.h"
 
 namespace platform {
 
 void Int2F(Registers& r) {
     Machine& m = CurrentMachine();
-    if (r.ax == 0x160A && m.config.windows) {
+    // A kernel driver owning the real ATA ports is the same situation as a
+    // Windows underneath: another system shares the channels.
+    const bool shared = m.config.hardware && HardwarePortsClaimed();
+    if (r.ax == 0x160A && (m.config.windows || shared)) {
         r.ax = 0;          // Windows 3.1 or later answered
         r.bx = 0x030A;     // version 3.10
         r.cx = 0x0003;     // enhanced mode

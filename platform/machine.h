@@ -43,6 +43,7 @@ struct MachineConfig {
     double startSeconds = 12 * 3600.0;   // clock reading at power-on (Machine/Real)
     std::vector<float> scriptedTimes;     // ClockMode::Scripted
     bool hardware = false;                // real ATA channels instead of emulated ones
+    uint8_t floatingBus = 0xFF;           // what an empty ATA channel reads (some controllers: 00h)
     // positions 1..4: primary master, primary slave, secondary master, secondary slave
     std::array<DeviceConfig, 5> devices{};
     std::vector<std::pair<int, std::string>> disks;  // BIOS fixed disk 80h+N -> image file
