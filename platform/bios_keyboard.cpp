@@ -29,7 +29,9 @@ void WaitForAny(Machine& m, bool plain) {
             while (!m.keys.empty() && m.keys.front().enhancedOnly) m.keys.pop_front();
         }
         if (!m.keys.empty()) return;
-        if (!m.host) EndProgram(cExitScriptEnded);   // nobody can type
+        // Nobody can type: the wait ends the program, with the status the
+        // wait calls for (the fatal-error report keeps its own).
+        if (!m.host) EndProgram(m.statusWithoutInput);
         m.host->WaitForKey();
     }
 }

@@ -26,6 +26,17 @@ void Int2F(Registers& r) {
 }
 
 namespace {
+// The runtime's message for a failed file operation.
+std::string FileErrorText(int error) {
+    switch (error) {
+        case EACCES: case EPERM: case EROFS: return "Permission denied";
+        case ENOSPC: case EDQUOT: return "Disk full";
+        case ENOENT: case ENOTDIR: return "Path not found";
+        case EIO: return "Device I/O error";
+        default: return "Path/File access error";   // a link, a directory, a FIFO, ...
+    }
+}
+
 bool PlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
@@ -40,8 +51,7 @@ bool WriteNewFile(const std::string& name, const std::string& content, std::stri
     // or device in the log's place must not block or receive the text.
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = errno == ELOOP ? "Path/File access error" : std::string("Permission denied");
-        if (errno == ENOSPC) error = "Disk full";
+        error = FileErrorText(errno);
         return false;
     }
     struct stat st {};
@@ -50,19 +60,21 @@ bool WriteNewFile(const std::string& name, const std::string& content, std::stri
         error = "Path/File access error";
         return false;
     }
-    bool ok = ::ftruncate(fd, 0) == 0;
+    int failure = ::ftruncate(fd, 0) == 0 ? 0 : errno;
     size_t done = 0;
-    while (ok && done < content.size()) {
+    while (failure == 0 && done < content.size()) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false; else done += static_cast<size_t>(n);
+        if (n < 0) failure = errno;
+        else if (n == 0) failure = EIO;
+        else done += static_cast<size_t>(n);
     }
-    if (!ok) error = errno == ENOSPC ? "Disk full" : "Device I/O error";
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = "Device I/O error";
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure != 0) {
+        error = FileErrorText(failure);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 int ProbeFile(const std::string& name) {

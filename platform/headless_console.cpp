@@ -24,8 +24,7 @@ public:
         if (++emptyChecks_ < 2) return;
         emptyChecks_ = 0;
         if (!DeliverOne()) {
-            std::fprintf(stderr, "tarvinox: %s: the steps ran out while the program waits for input\n",
-                         name_.c_str());
+            RanOut();
             EndProgram(cExitScriptEnded);
         }
     }
@@ -33,11 +32,19 @@ public:
     void WaitForKey() override {
         Machine& m = CurrentMachine();
         while (m.keys.empty()) {
-            if (!DeliverOne()) EndProgram(m.statusWithoutInput);
+            if (!DeliverOne()) {
+                if (m.statusWithoutInput == cExitScriptEnded) RanOut();
+                EndProgram(m.statusWithoutInput);
+            }
         }
     }
 
 private:
+    void RanOut() const {
+        std::fprintf(stderr, "tarvinox: %s: the steps ran out while the program waits for input\n",
+                     name_.c_str());
+    }
+
     // Runs output steps, then one input step (or one tick of a wait).
     // False when nothing is left.
     bool DeliverOne() {
