@@ -1,0 +1,119 @@
+// The check box: "[X] " or "[ ] " and a caption; toggled by a click, by
+// Space while it has the focus, or by its hot key.
+#include <string>
+
+#include "dialog/caption.h"
+#include "dialog/controls.h"
+#include "dialog/state.h"
+#include "dialog/window.h"
+#include "general/assertion.h"
+#include "mouse/mouse.h"
+#include "platform/platform.h"
+
+namespace dialog {
+namespace {
+
+void Fail(const char* condition) { general::FailAssertion("DIALOG", "CpCheckBox", condition); }
+
+bool InArea(const CheckBox& chk, int16_t mouseRow, int16_t mouseCol) {
+    return mouseRow == chk.row && mouseCol >= chk.col && mouseCol <= chk.internal.lastCol;
+}
+
+void DrawMarkAndCursor(CheckBox& chk) {
+    if (chk.value != chk.internal.shownValue) {
+        SetWindowColors();
+        HideCursor();
+        platform::Locate(chk.row, chk.col + 1);
+        mouse::HideMouseCursorIf(chk.row, static_cast<int16_t>(chk.col + 1), 1, 1);
+        if (chk.value != 0) {
+            platform::PrintText("X");
+            chk.internal.shownValue = -1;
+        } else {
+            platform::PrintText(" ");
+            chk.internal.shownValue = 0;
+        }
+        mouse::ShowMouseCursor();
+    }
+    if (ActiveControl() == chk.internal.index) {
+        platform::Locate(chk.row, chk.col + 1);
+        ShowCursor();
+    }
+}
+
+}  // namespace
+
+void CpCheckBox(CheckBox& chk, const std::string& caption) {
+    DialogModuleState& d = Dialog();
+    CheckBox::Internal& in = chk.internal;
+    if (in.index == 0) {
+        if (d.sCurrentWindow < 1) Fail("sCurrentWindow < 1");
+        if (caption.empty()) Fail("caption$ = <null>");
+        std::string text;
+        int16_t hot = 0;
+        SplitCaption(caption, text, hot);
+        in.lastCol = static_cast<int16_t>(chk.col + 3 + static_cast<int16_t>(text.size()));
+        if (chk.row < 1) Fail("chk.row < 1");
+        if (chk.row > 25) Fail("chk.row > 25");
+        if (chk.col < 1) Fail("chk.col < 1");
+        if (in.lastCol > 80) Fail("chk.internal.lastCol > 80");
+        SetHotKey(text, hot, in.hotKey, in.altKey);
+        ControlEntry entry;
+        entry.type = cCtlCheckBox;
+        entry.row = entry.lastRow = chk.row;
+        entry.col = chk.col;
+        entry.lastCol = in.lastCol;
+        in.index = RegisterControl(entry, false);
+        const WindowState& w = TopWindow();
+        PrintCaption(chk.row, chk.col, w.fore, w.back, 15, hot ? static_cast<int16_t>(chk.col + 3 + hot) : 0,
+                     (chk.value != 0 ? "[X] " : "[ ] ") + text);
+        DrawMarkAndCursor(chk);
+        return;
+    }
+
+    std::string keyText;
+    int16_t keyCode = 0, mouseRow = 0, mouseCol = 0, mouseDown = 0, spare = 0;
+    PollEvent(keyText, keyCode, mouseRow, mouseCol, mouseDown, spare, in.index);
+
+    if (mouseDown != 0) {
+        if (InArea(chk, mouseRow, mouseCol) && in.held == 0 && d.sMouseCaptured == 0) {
+            SetActiveControl(in.index, 0);
+            in.held = -1;
+            d.sMouseCaptured = -1;
+        }
+    } else if (in.held != 0) {
+        in.held = 0;
+        d.sMouseCaptured = 0;
+        if (InArea(chk, mouseRow, mouseCol)) chk.value = static_cast<int16_t>(~chk.value);
+    }
+
+    if (HotKeyHit(in.hotKey, in.altKey, keyText, keyCode)) {
+        SetActiveControl(in.index, 0);
+        chk.value = static_cast<int16_t>(~chk.value);
+        d.sReadNewKey = -1;
+    } else if (ActiveControl() == in.index) {
+        int16_t direction = 0;
+        switch (keyCode) {
+            case 9: direction = 1; break;
+            case 271: direction = 2; break;
+            case 328: direction = 3; break;
+            case 336: direction = 4; break;
+            case 331: direction = 5; break;
+            case 333: direction = 6; break;
+            default: break;
+        }
+        if (direction != 0) {
+            SetActiveControl(in.index, direction);
+            d.sReadNewKey = -1;
+        } else if (keyCode == 338) {
+            d.sOverwriteMode = static_cast<int16_t>(~d.sOverwriteMode);
+            d.sReadNewKey = -1;
+        } else if (keyCode == 32) {
+            chk.value = static_cast<int16_t>(~chk.value);
+            d.sReadNewKey = -1;
+        }
+    }
+
+    DrawMarkAndCursor(chk);
+}
+
+}  // namespace dialog
