@@ -393,10 +393,12 @@ void CpListBox(ListBox& lst, const general::TextList& list) {
     }
 
     if (in.shownCount != f.itemCount || lst.refresh != 0) {
-        if (in.topItem + in.pageRows - 1 > f.itemCount) in.topItem = f.maxTop < 1 ? int16_t{1} : f.maxTop;
-        // A shrunk list never keeps a selection past its end, and the
-        // selection stays in view.
-        if (lst.selectedItem > f.itemCount) SelectIntoView(lst, f.itemCount);
+        // The selection is always in view, so a selection past the new end
+        // means the last page runs past it too.
+        if (in.topItem + in.pageRows - 1 > f.itemCount) {
+            in.topItem = f.maxTop < 1 ? int16_t{1} : f.maxTop;
+            if (lst.selectedItem > f.itemCount) lst.selectedItem = f.itemCount;
+        }
         in.shownCount = f.itemCount;
         SetWindowColors();
         HideCursor();
