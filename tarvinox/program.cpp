@@ -1,17 +1,9 @@
 #include "tarvinox/program.h"
 
-#include <cstdio>
-
-#include "platform/platform.h"
+#include "tarvinox/app.h"
 
 namespace tarvinox {
 
-void Program() {
-    platform::SetTextMode();
-    platform::SetTextAttribute(0x1F);
-    platform::ClearPage();
-    platform::PrintText("Tarvinox");
-    platform::Inkey();
-}
+void Program() { MainDialog(); }
 
 }  // namespace tarvinox
