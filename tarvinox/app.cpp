@@ -30,16 +30,6 @@ void ShowWindowsWarning() {
     dialog::MessageBox(win, dialog::cMbOk, 1, "Tarvinox ", msg);
 }
 
-const char* InfoTitle(int16_t position) {
-    switch (position) {
-        case 1: return "Tarvinox - Primary Master ";
-        case 2: return "Tarvinox - Primary Slave ";
-        case 3: return "Tarvinox - Secondary Master ";
-        case 4: return "Tarvinox - Secondary Slave ";
-        default: return "Tarvinox ";
-    }
-}
-
 }  // namespace
 
 void ShowDeviceInfo(const general::TextList& report, int16_t& position) {
@@ -47,7 +37,7 @@ void ShowDeviceInfo(const general::TextList& report, int16_t& position) {
     win.rows = 19;
     win.cols = 70;
     win.titleBar = -1;
-    dialog::OpenWindow(win, InfoTitle(position));
+    dialog::OpenWindow(win, DeviceInfoTitle(position));
 
     dialog::ListBox lst;
     lst.row = 6;

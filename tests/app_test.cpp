@@ -355,7 +355,7 @@ protected:
     platform::MachineConfig Config() override {
         platform::MachineConfig c = platform::DemoConfig();
         c.clock = platform::ClockMode::Machine;
-        c.speed = 50;
+        c.speed = 5;   // faster, yet the scan's 10 ms waits still count as busy time
         c.windows = windows_;
         return c;
     }
@@ -373,7 +373,7 @@ protected:
     static std::string Model(int16_t position) {
         std::string text;
         for (int w = 27; w <= 46; ++w) {
-            uint16_t word = static_cast<uint16_t>(tarvinox::IdentifyWord(position, static_cast<int16_t>(w)));
+            uint16_t word = static_cast<uint16_t>(tarvinox::Detection().sIdentify[position][w]);
             text += static_cast<char>(word >> 8);
             text += static_cast<char>(word & 0xFF);
         }
@@ -411,7 +411,7 @@ TEST_F(AppTest, MainWindowWhileScanningAndAfterIt) {
     Screen bare = Desktop();
     TitledWindow(bare, 7, 6, 12, 70, "Tarvinox", cBody);
     EXPECT_TRUE(SameScreen(bare, s.pages[1].second));
-    EXPECT_EQ(s.pages.back().first, 0);
+    EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 0);
     EXPECT_EQ(dialog::Dialog().sCurrentWindow, 0);
 }
 
@@ -492,44 +492,40 @@ TEST_F(AppTest, InformationWindowOfTheCdRom) {
     EXPECT_EQ(s.Run(), platform::cExitNormal);
 }
 
-// Every way of asking for View Info on the selected disk line opens the
-// report; on a line without a device the same inputs do nothing.
+// Every way of asking for View Info opens the report of the selected disk
+// line; on a line without a device the same inputs leave the screen as it
+// was. One run goes through all of them.
 TEST_F(AppTest, ViewInfoInputsOpenOnlyAPresentPosition) {
-    struct Case {
-        const char* what;
-        std::function<void(Scenario&)> ask;
+    Scenario s;
+    Screen before;
+    auto snap = [&](int selected) {
+        return [&, selected] {
+            before = VisibleScreen();
+            EXPECT_TRUE(SameScreen(MainScreen(DemoSummary(), selected, false), before));
+        };
     };
-    const std::vector<Case> cases = {
-        {"Enter", [](Scenario& s) { s.Key("Enter"); }},
-        {"V", [](Scenario& s) { s.Key("v"); }},
-        {"Alt+V", [](Scenario& s) { s.Key("Alt+V"); }},
-        {"click on the button", [](Scenario& s) { s.Click(17, 22); }},
+    auto opened = [&](std::string what) {
+        return [&, what] {
+            EXPECT_TRUE(SameScreen(InfoScreen(before, "Tarvinox - Primary Master ", Report(1), 1), VisibleScreen()))
+                << what;
+        };
     };
-    for (const Case& c : cases) {
-        for (int line : {1, 2}) {
-            SCOPED_TRACE(std::string(c.what) + " on line " + std::to_string(line));
-            Start(Config());
-            Scenario s;
-            Screen before;
-            if (line == 2) s.Key("Down");
-            s.Then([&] { before = VisibleScreen(); });
-            c.ask(s);
-            s.Then([&] {
-                if (line == 1) {
-                    // The information window covers the whole main window.
-                    EXPECT_TRUE(
-                        SameScreen(InfoScreen(before, "Tarvinox - Primary Master ", Report(1), 1), VisibleScreen()));
-                } else {
-                    EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 2);
-                    EXPECT_EQ(RowText(VisibleScreen(), 10), RowText(before, 10));
-                    EXPECT_EQ(RowAttrs(VisibleScreen(), 11), RowAttrs(before, 11));   // line 2 still selected
-                }
-            });
-            s.Key("Esc");
-            if (line == 1) s.Key("Esc");
-            EXPECT_EQ(s.Run(), platform::cExitNormal);
-        }
+    auto unchanged = [&](std::string what) {
+        return [&, what] {
+            EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 2) << what;
+            EXPECT_TRUE(SameScreen(before, VisibleScreen())) << what;
+        };
+    };
+    for (const char* key : {"Enter", "v", "Alt+V"}) {
+        s.Then(snap(1)).Key(key).Then(opened(key)).Key("Esc").Then(unchanged(key));
+        s.Key("Down").Then(snap(2)).Key(key).Then(unchanged(key)).Key("Up");
     }
+    // A click moves the focus to the button, so the click on line 2 comes
+    // first and a click on line 1 selects it again.
+    s.Key("Down").Then(snap(2)).Click(17, 22).Then(unchanged("click"));
+    s.Click(10, 20).Then(snap(1)).Click(17, 22).Then(opened("click")).Key("Esc").Then(unchanged("click"));
+    s.Key("Esc");
+    EXPECT_EQ(s.Run(), platform::cExitNormal);
 }
 
 // Rescan with the third line selected: the status text shows over the old
