@@ -83,7 +83,7 @@ protected:
     static uint8_t Attr(int page, int row, int col) { return M().Cell(page, row, col)[1]; }
     static std::vector<uint8_t> Page(int page) {
         const uint8_t* first = M().Cell(page, 1, 1);
-        return std::vector<uint8_t>(first, first + platform::cPageBytes);
+        return std::vector<uint8_t>(first, first + 25 * 160);   // the cells, not the unused tail
     }
     // Characters of `count` cells from (row, col) of `page`.
     static std::string Chars(int page, int row, int col, int count) {
