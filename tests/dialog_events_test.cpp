@@ -283,6 +283,24 @@ TEST_F(EventsTest, ACapturedPressStaysCapturedWhileDragged) {
     EXPECT_EQ(S().sButtonWasDown, 0);
 }
 
+TEST_F(EventsTest, AWindowWithoutControlsIgnoresWhatEarlierWindowsLeft) {
+    WindowSpec w;
+    w.rows = 10;
+    w.cols = 40;
+    OpenWindow(w, "");
+    Layout({Ctl(cCtlButton, 10, 30, 10, 40), Ctl(cCtlButton, 12, 30, 12, 40)});
+    CloseWindow();
+    OpenWindow(w, "");   // window 3 again, with no controls yet
+    ASSERT_EQ(S().sControl[3][1].type, cCtlButton);
+    Mouse(10, 35, true);
+    Poll(1);
+    EXPECT_EQ(S().sPressOutside, -1);
+    SetActiveControl(0, 1);
+    SetActiveControl(0, 4);
+    EXPECT_EQ(ActiveControl(), 0);
+    EXPECT_EQ(ActiveControlType(), 0);
+}
+
 TEST_F(EventsTest, F4IsAnOrdinaryKeyWithoutOutput) {
     Key("F4");
     Event e = Poll(1);
