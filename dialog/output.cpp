@@ -10,14 +10,14 @@
 namespace dialog {
 
 void OpenDesktop(int16_t fore, int16_t back, const std::string& fill) {
-    WindowSpec spec;
-    spec.row = 1;
-    spec.col = 1;
-    spec.rows = 25;
-    spec.cols = 80;
-    spec.fore = fore;
-    spec.back = back;
-    OpenWindow(spec, "");
+    WindowSpec win;
+    win.row = 1;
+    win.col = 1;
+    win.rows = 25;
+    win.cols = 80;
+    win.fore = fore;
+    win.back = back;
+    OpenWindow(win, "");
     char ch = fill.empty() ? ' ' : fill[0];
     SetColor(fore, back);
     HideCursor();
