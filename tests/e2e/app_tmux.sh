@@ -49,6 +49,8 @@ wait_for() {
 keys() { tmx send-keys -t 0 "$@"; }
 # An SGR mouse report: button 0 pressed (M) or released (m) at row, col.
 mouse() { keys -l $'\e[<0;'"$3;$2$1"; }
+# Motion with the left button held, to row, col.
+drag() { keys -l $'\e[<32;'"$2;$1M"; }
 
 wait_for "Scanning devices..." 5
 wait_for "!Scanning devices..." 30
@@ -63,8 +65,20 @@ wait_for "!Tarvinox - Secondary Master" 3
 keys Up Up Enter
 wait_for "Tarvinox - Primary Master" 3
 wait_for "Device Protocol : ATA  " 2
+# The disk's report has 28 lines in 12 rows: it scrolls with the keys, the
+# track of the scroll bar (column 70, rows 8 to 17) and the thumb.
 keys PageDown
-sleep 0.2
+wait_for "!Device Protocol : ATA" 2
+wait_for "Total Sectors Addressable In LBA Mode : 39,102,336" 1
+keys Home
+wait_for "Device Protocol : ATA  " 2
+mouse M 15 70; mouse m 15 70
+wait_for "!Device Protocol : ATA" 2
+keys Home
+wait_for "Device Protocol : ATA  " 2
+mouse M 8 70; drag 12 70; drag 18 70; mouse m 18 70
+wait_for "Device sampled CBLID- above Vih" 2
+wait_for "!Device Protocol : ATA" 1
 keys Escape
 wait_for "!Tarvinox - Primary Master" 3
 
