@@ -592,3 +592,69 @@ TEST_F(ListTest, ChecksOnLaterCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same list box and button under the headless console, fed by a script.
+ListBox gList;
+general::TextList gItems;
+CommandButton gClose;
+int gClosePresses = 0;
+
+void ListProgram() {
+    OpenDesktop(7, 1, "");
+    WindowSpec w;
+    w.rows = 19;
+    w.cols = 70;
+    w.titleBar = -1;
+    OpenWindow(w, "Test");
+    for (;;) {
+        CpListBox(gList, gItems);
+        CpCommandButton(gClose, "   Close   ");
+        if (gClose.pressed != 0) ++gClosePresses;
+    }
+}
+
+TEST_F(ListTest, ScenarioOnTheConsole) {
+    std::vector<std::string> items = Numbered(40);
+    items[29] = "zulu";
+    Prepare(items);   // the expected screens' base, records and texts
+    gList = list_;
+    gList.selectedItem = 1;
+    gList.dblClickEnter = -1;
+    gList.letterSearch = -1;
+    gItems = items_;
+    gClose = close_;
+    gClosePresses = 0;
+    const char* const script =
+        "snapshot\nattributes\n"
+        "key End\nsnapshot\nattributes\n"
+        "key Home\nkey PgDn\nsnapshot\nattributes\n"
+        "type z\nsnapshot\nattributes\n"
+        // two clicks on different items, then a second click on the last one
+        "mouse 10 20\npress\nrelease\nmouse 11 20\npress\nrelease\nsnapshot\nattributes\n"
+        "press\nrelease\nsnapshot\nattributes\n"
+        // a press that began outside every control, released over an item
+        "mouse 2 2\npress\nmouse 12 20\nrelease\nsnapshot\nattributes\n"
+        // the down arrow held: one step at once, none in the next 0.3 s
+        "mouse 18 70\npress\nsnapshot\nattributes\nwait 300\nsnapshot\nattributes\nrelease\n";
+    Start(Config());
+    std::string out;
+    EXPECT_EQ(testing_support::RunScript(script, ListProgram, out), platform::cExitScriptEnded);
+    std::vector<Screen> screens = testing_support::ParseSnapshots(out);
+    struct View {
+        int top, selected, thumb;
+    };
+    const View views[] = {
+        {1, 1, 1}, {29, 40, 10}, {12, 23, 5}, {19, 30, 7}, {19, 23, 7},
+        {19, 23, 7}, {19, 23, 7}, {19, 24, 7}, {19, 24, 7},
+    };
+    ASSERT_EQ(screens.size(), std::size(views));
+    for (size_t i = 0; i < screens.size(); ++i) {
+        SCOPED_TRACE("screen " + std::to_string(i));
+        EXPECT_SCREEN(Expected(views[i].top, views[i].selected, views[i].thumb), screens[i]);
+    }
+    EXPECT_EQ(gClosePresses, 1) << "only the double click on one item pushed Enter";
+}
+
+}  // namespace
