@@ -58,6 +58,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         out = argv[++i];
         return true;
     };
+    // --help and --version answer at once, whatever else the line asks for.
+    auto informational = [&] {
+        return options.mode == Options::Mode::Help || options.mode == Options::Mode::Version;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], v;
         // --name=value is accepted as well as --name value
@@ -75,7 +79,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         if (arg == "--help") {
             options.mode = Options::Mode::Help;
         } else if (arg == "--version") {
-            if (options.mode != Options::Mode::Help) options.mode = Options::Mode::Version;
+            if (!informational()) options.mode = Options::Mode::Version;
         } else if (arg == "--device") {
             size_t at = v.find('=');
             int pos = PositionOf(v.substr(0, at == std::string::npos ? v.size() : at));
@@ -101,13 +105,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
                 error = "--report and --script cannot be combined";
                 return false;
             }
-            options.mode = Options::Mode::Report;
+            if (!informational()) options.mode = Options::Mode::Report;
         } else if (arg == "--script") {
             if (options.mode == Options::Mode::Report) {
                 error = "--report and --script cannot be combined";
                 return false;
             }
-            options.mode = Options::Mode::Script;
+            if (!informational()) options.mode = Options::Mode::Script;
             options.scriptFile = v;
         } else if (arg == "--disk") {
             size_t at = v.find('=');

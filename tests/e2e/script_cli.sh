@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The real binary's command line: bad options and script lines, --help,
+# --version, and a script that runs out of steps; exit statuses and messages.
+set -u
+bin=${TARVINOX_BIN:?TARVINOX_BIN must name the tarvinox binary}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# run NAME EXPECTED_STATUS ARGS...: runs the binary, keeps stdout and stderr.
+run() {
+  local name=$1 expected=$2
+  shift 2
+  "$bin" "$@" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  if [ "$status" -ne "$expected" ]; then
+    echo "FAIL $name: exit status $status, expected $expected"
+    sed 's/^/  stderr: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+# expect_in FILE TEXT NAME: FILE holds TEXT as a fixed string.
+expect_in() {
+  if ! grep -qF -- "$2" "$work/$1"; then
+    echo "FAIL $3: $1 lacks: $2"
+    sed "s/^/  $1: /" "$work/$1"
+    failures=$((failures + 1))
+  fi
+}
+expect_empty() {
+  if [ -s "$work/$1" ]; then
+    echo "FAIL $2: $1 should be empty"
+    sed "s/^/  $1: /" "$work/$1"
+    failures=$((failures + 1))
+  fi
+}
+
+run "unknown option" 2 --bogus
+expect_in err "tarvinox: unknown option '--bogus'" "unknown option"
+expect_in err "Try 'tarvinox --help'." "unknown option"
+expect_empty out "unknown option"
+
+run "option without its value" 2 --speed
+expect_in err "option --speed needs a value" "option without its value"
+
+run "malformed value" 2 --speed fast
+expect_in err "--speed fast: expected a number" "malformed value"
+
+run "unknown adapter" 2 --adapter hercules
+expect_in err "--adapter hercules" "unknown adapter"
+
+printf 'snapshot\n# a comment\n\nkey Nope\n' >"$work/bad.txt"
+run "malformed script line" 2 --script "$work/bad.txt"
+expect_in err "$work/bad.txt:4: unknown key name 'Nope'" "malformed script line"
+expect_empty out "malformed script line"
+
+run "missing script" 2 --script "$work/none.txt"
+expect_in err "$work/none.txt: cannot read the script" "missing script"
+
+run "report and script" 2 --report --script "$work/bad.txt"
+expect_in err "--report and --script cannot be combined" "report and script"
+
+run "help" 0 --help
+expect_in out "usage: tarvinox" "help"
+for option in --script --speed --windows --adapter --no-mouse --help --version; do
+  expect_in out "$option" "help"
+done
+expect_empty err "help"
+
+run "version" 0 --version
+if ! grep -qE '^tarvinox [0-9]+\.[0-9]+\.[0-9]+$' "$work/out"; then
+  echo "FAIL version: unexpected output"; cat "$work/out"; failures=$((failures + 1))
+fi
+expect_empty err "version"
+
+# --help and --version answer without running anything, wherever they stand.
+run "help before a bad script" 0 --help --script "$work/bad.txt"
+expect_in out "usage: tarvinox" "help before a bad script"
+run "version after a bad script" 0 --script "$work/bad.txt" --version
+expect_in out "tarvinox " "version after a bad script"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all command-line checks passed"
