@@ -348,8 +348,11 @@ TEST(PlatformOptions, SpeedValues) {
         platform::Options options;
         std::string error;
         EXPECT_EQ(platform::ParseOptions(3, argv, options, error), c.ok) << c.value;
-        if (c.ok) EXPECT_DOUBLE_EQ(options.config.speed, c.speed);
-        else EXPECT_NE(error.find("--speed"), std::string::npos) << error;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(options.config.speed, c.speed);
+        } else {
+            EXPECT_NE(error.find("--speed"), std::string::npos) << error;
+        }
     }
 }
 
@@ -498,7 +501,9 @@ TEST_F(HeadlessRun, StepsArriveOnePerIdlePassInOrder) {
         if (gPasses[i].key.empty()) continue;
         keys += gPasses[i].key;
         // A full pass that found no key lies between two keys.
-        if (keys.size() > 1) EXPECT_GE(i - lastKeyPass, 2u) << i;
+        if (keys.size() > 1) {
+            EXPECT_GE(i - lastKeyPass, 2u) << i;
+        }
         lastKeyPass = i;
     }
     EXPECT_EQ(keys, "abc\rq");
