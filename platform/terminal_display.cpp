@@ -291,7 +291,11 @@ public:
         struct sigaction action {};
         sigemptyset(&action.sa_mask);
         action.sa_handler = OnEndingSignal;
-        for (size_t i = 0; i < std::size(cCaughtSignals); ++i) ::sigaction(cCaughtSignals[i], &action, &oldActions_[i]);
+        for (size_t i = 0; i < std::size(cCaughtSignals); ++i) {
+            // A signal ignored by whoever started us (nohup) stays ignored.
+            ::sigaction(cCaughtSignals[i], nullptr, &oldActions_[i]);
+            if (oldActions_[i].sa_handler != SIG_IGN) ::sigaction(cCaughtSignals[i], &action, nullptr);
+        }
         action.sa_handler = OnResize;
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGWINCH, &action, &oldWinch_);
@@ -391,7 +395,7 @@ private:
             if (smallShown_) return;
             char text[160];
             std::snprintf(text, sizeof text,
-                          "\x1b[0m\x1b[H\x1b[2JTarvinox needs a terminal of at least 80x25 (this one is %dx%d).",
+                          "\x1b[0m\x1b[H\x1b[2JTarvinox needs a terminal of\r\nat least 80x25;\r\nthis one is %dx%d.",
                           cols_, rows_);
             out = caps_.hide + text;
             cursorShown_ = false;

@@ -3,9 +3,9 @@
 // the mouse state it polls, and on request busy-waits or ends the ways the
 // system can end.
 //
-//   q  normal end            b  busy for two seconds, then "Done"
-//   f  fatal-error report    c  "Bad checksum."     v  the VGA refusal
-//   x  toggles one cell      i  toggles the cursor shape
+//   q  normal end            B  busy for two seconds, then "done"
+//   F  fatal-error report    C  "Bad checksum."     V  the VGA refusal
+//   X  toggles one cell      I  toggles the cursor shape
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,24 +123,24 @@ void Program() {
         Log(text);
         switch (ch) {
             case 'q': return;
-            case 'b': Busy(); break;
-            case 'f': platform::Locate(24, 1); platform::FatalError("Illegal function call", "TOOL", "7");
-            case 'c':
+            case 'B': Busy(); break;
+            case 'F': platform::Locate(24, 1); platform::FatalError("Illegal function call", "TOOL", "7");
+            case 'C':
                 platform::Locate(24, 1);
                 platform::PrintText("Bad checksum.");
                 platform::PrintLineBreak();
                 platform::EndProgram(platform::cExitBadChecksum);
-            case 'v':
+            case 'V':
                 platform::Locate(23, 1);
                 platform::PrintLineBreak();
                 platform::PrintText("This program requires a VGA compatible display adapter.");
                 platform::EndProgram(platform::cExitNoVga);
-            case 'x':
+            case 'X':
                 gToggle ^= 1;
                 At(25, 80, 0x1F, gToggle ? "X" : " ");
                 PlaceCursor();
                 break;
-            case 'i': gBlock = !gBlock; PlaceCursor(); break;
+            case 'I': gBlock = !gBlock; PlaceCursor(); break;
             default: break;
         }
     }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Keys typed on a real terminal (tmux) reach the program as BIOS keystrokes.
+source "$(dirname "$0")/terminal_common.bash"
+
+start keys 80 25 "$TOOL"
+wait_for keys "Terminal tool" || fail "the tool did not come up"
+
+# key name for tmux | scan and character code the program must log
+cases=(
+    "Up 48E0" "Down 50E0" "Left 4BE0" "Right 4DE0" "Home 47E0" "End 4FE0" "PPage 49E0" "NPage 51E0"
+    "IC 52E0" "DC 53E0" "Tab 0F09" "BTab 0F00" "Enter 1C0D" "BSpace 0E08" "Space 3920" "Escape 011B"
+    "F1 3B00" "F2 3C00" "F3 3D00" "F4 3E00" "F5 3F00" "F6 4000" "F7 4100" "F8 4200"
+    "F9 4300" "F10 4400" "F11 8500" "F12 8600" "M-Up 9800" "M-Down A000" "M-v 2F00" "M-V 2F00"
+    "M-1 7800" "M-0 8100" "M-q 1000" "M-m 3200" "a 1E61" "Z 2C5A" "C-a 1E01" "7 0837"
+)
+for ((i = 0; i < ${#cases[@]}; i += 4)); do
+    keys=(); codes=()
+    for c in "${cases[@]:i:4}"; do keys+=("${c% *}"); codes+=("${c#* }"); done
+    for k in "${keys[@]}"; do tm send-keys -t keys "$k"; sleep 0.05; done
+    wait_for keys "key ${codes[3]}" 3 || fail "no ${codes[3]} for ${keys[3]}"
+    got=$(log_tail keys 4)
+    want=$(printf 'key %s\n' "${codes[@]}")
+    [ "$got" = "$want" ] || fail "keys ${keys[*]}: got [$(echo $got)], want [$(echo $want)]"
+done
+
+# A lone Esc is a key by itself and comes at once; the next letter is no Alt.
+tm send-keys -t keys Escape; sleep 0.1; tm send-keys -t keys v
+wait_for keys "key 2F76" 3 || fail "v after Esc"
+[ "$(log_tail keys 2)" = $'key 011B\nkey 2F76' ] || fail "Esc then v"
+
+# Typed ahead while the program is busy: nothing is lost, the order holds.
+tm send-keys -t keys B; sleep 0.3; tm send-keys -t keys x y z
+wait_for keys "key 2C7A" 6 || fail "keys typed while busy"
+[ "$(log_tail keys 4)" = $'done\nkey 2D78\nkey 1579\nkey 2C7A' ] || fail "order of the keys typed while busy"
+
+# Non-ASCII input arrives as its code page 437 character (e acute, 82h).
+tm send-keys -t keys -l "é"
+wait_for keys "key 0082" 3 || fail "UTF-8 input as code page 437"
+
+tm send-keys -t keys q
+[ "$(wait_status keys)" = 0 ] || fail "q should end the tool normally"
+finish

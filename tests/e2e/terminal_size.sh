@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A terminal smaller than 80x25 gets a short message saying what is needed,
+# until it is large enough; a resize redraws the screen.
+source "$(dirname "$0")/terminal_common.bash"
+
+start size 60 20 "$TOOL"
+wait_for size "at least 80x25" || fail "no message on a 60x20 terminal"
+screen size | grep -qF "this one is 60x20" || fail "the message does not give the size"
+# The program runs on meanwhile: keys still reach it.
+tm send-keys -t size a
+
+tm resize-window -t size -x 80 -y 25
+wait_for size "Terminal tool" || fail "no screen after growing to 80x25"
+wait_for size "key 1E61" || fail "the key typed while too small was lost"
+screen size | grep -qF "at least 80x25" && fail "the message stays after growing"
+
+tm resize-window -t size -x 100 -y 30
+sleep 0.3
+wait_for size "Terminal tool" || fail "no screen at 100x30"
+[ "$(screen size | sed -n 1p | sed 's/ *$//')" = " Terminal tool" ] || fail "the screen is not at the top left at 100x30"
+[ "$(screen size | sed -n 26,30p | tr -d ' \n')" = "" ] || fail "rows below the screen are not blank"
+
+tm resize-window -t size -x 80 -y 24
+wait_for size "this one is 80x24" || fail "no message after shrinking to 80x24"
+
+tm resize-window -t size -x 80 -y 25
+wait_for size "Terminal tool" || fail "no screen after growing again"
+tm send-keys -t size q
+[ "$(wait_status size)" = 0 ] || fail "q should end the tool normally"
+finish
