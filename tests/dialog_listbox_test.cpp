@@ -533,6 +533,36 @@ TEST_F(ListTest, OwnerDrawnCountDrawsNoItems) {
     EXPECT_EQ(list_.selectedItem, 13);
 }
 
+TEST_F(ListTest, FocusKeysAndInsert) {
+    struct Case {
+        const char* key;
+        int16_t active;      // the control with the focus afterwards
+        int16_t overwrite;   // sOverwriteMode afterwards
+    };
+    const Case cases[] = {
+        {"Tab", 2, 0},
+        {"Shift+Tab", 2, 0},   // wraps to the last control
+        {"Right", 2, 0},       // the button lies to the right and below
+        {"Left", 1, 0},        // nothing to the left: the focus stays
+        {"Ins", 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Prepare(Numbered(40));
+        list_.selectedItem = 5;
+        Passes(2);
+        Press(c.key);
+        EXPECT_EQ(TopWindow().activeControl, c.active);
+        EXPECT_EQ(Dialog().sOverwriteMode, c.overwrite);
+        EXPECT_EQ(list_.selectedItem, 5);
+        EXPECT_EQ(closePresses_, 0);
+        if (c.active == 1) {
+            EXPECT_EQ(platform::CursorRow(), cTextTop + 4);
+            EXPECT_EQ(platform::CurrentMachine().video.cursorStart, c.overwrite != 0 ? 0 : 7);
+        }
+    }
+}
+
 TEST_F(ListTest, ArgumentChecks) {
     struct Case {
         int16_t row, col, rows, cols;
