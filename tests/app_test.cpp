@@ -306,7 +306,12 @@ public:
         return *this;
     }
 
-    int Run() { return platform::RunProgram(this, tarvinox::Program); }
+    // Runs `program` with this host; every step must have been used by the end.
+    int Run(void (*program)() = tarvinox::Program) {
+        int status = platform::RunProgram(this, program);
+        EXPECT_EQ(next_, steps_.size()) << "the program ended before the last steps";
+        return status;
+    }
 
     // The screen each time "Scanning devices..." came on view.
     std::vector<Screen> scanning;
@@ -569,33 +574,49 @@ TEST_F(AppTest, DoubleClickOpensAndCloseButtonReturns) {
 }
 
 // The window title follows the position; a one-line report shows that line
-// alone beside the Close button, which Esc presses.
-TEST_F(AppTest, ShowDeviceInfoTitlesAndAOneLineReport) {
-    const char* titles[] = {"Tarvinox - Primary Master ", "Tarvinox - Primary Slave ",
-                            "Tarvinox - Secondary Master ", "Tarvinox - Secondary Slave "};
-    for (int16_t position = 1; position <= 4; ++position) {
-        SCOPED_TRACE(position);
+// alone beside the Close button. A double click on the line changes
+// nothing; each way of pressing Close returns to the window underneath.
+TEST_F(AppTest, ShowDeviceInfoTitlesAndClosing) {
+    struct Case {
+        int16_t position;
+        const char* title;
+        std::function<void(Scenario&)> close;
+    };
+    const std::vector<Case> cases = {
+        {1, "Tarvinox - Primary Master ", [](Scenario& s) { s.Key("Esc"); }},
+        {2, "Tarvinox - Primary Slave ", [](Scenario& s) { s.Key("Enter"); }},
+        {3, "Tarvinox - Secondary Master ", [](Scenario& s) { s.Key("Tab").Key("Space"); }},
+        {4, "Tarvinox - Secondary Slave ", [](Scenario& s) { s.Key("Tab").Key("Enter"); }},
+        {1, "Tarvinox - Primary Master ", [](Scenario& s) { s.Click(21, 40); }},
+    };
+    static general::TextList report(1, 1);
+    report(1) = "Identify Device response incomplete - rescan the device";
+    static int16_t shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
         Start(Config());
-        static general::TextList report(1, 1);
-        report(1) = "Identify Device response incomplete - rescan the device";
-        static int16_t shown;
-        shown = position;
+        shown = c.position;
+        Screen want = Desktop();
+        TitledWindow(want, 4, 6, 19, 70, c.title, cBody);
+        DrawList(want, {6, 11, 14, 60, {report(1)}, 1, 0, true});
+        DrawButton(want, 21, 35, "   Close   ", true);
         Scenario s;
+        s.Then([&] { EXPECT_TRUE(SameScreen(want, VisibleScreen())); });
+        s.Click(7, 20).Press().Release().Key("Down");
         s.Then([&] {
-            Screen want = Desktop();
-            TitledWindow(want, 4, 6, 19, 70, titles[position - 1], cBody);
-            DrawList(want, {6, 11, 14, 60, {report(1)}, 1, 0, true});
-            DrawButton(want, 21, 35, "   Close   ", true);
+            EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 2);
             EXPECT_TRUE(SameScreen(want, VisibleScreen()));
         });
-        s.Key("Esc");
-        int status = platform::RunProgram(&s, [] {
+        c.close(s);
+        int status = s.Run([] {
             dialog::OpenDesktop(7, 1, "");
             tarvinox::ShowDeviceInfo(report, shown);
-            platform::EndProgram(platform::cExitNormal + 100);
+            platform::EndProgram(100);
         });
         EXPECT_EQ(status, 100);
-        EXPECT_EQ(shown, position);
+        EXPECT_EQ(shown, c.position);
+        EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 1);
+        EXPECT_TRUE(SameScreen(Desktop(), VisibleScreen()));
     }
 }
 
