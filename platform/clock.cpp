@@ -4,8 +4,9 @@
 // Real: host time times the speed factor. Machine (headless): every platform
 // call counts as one microsecond of work, and a stretch of pure computation
 // between two calls (a busy-wait) counts with the processor time it took,
-// times the speed. Idle polling is then repeatable, whatever the load of the
-// host, while calibrated waits still take their time.
+// times the speed, once that is long enough to be a wait rather than the
+// odd cost of a polling pass. Idle polling is then repeatable, whatever the
+// load of the host, while calibrated waits still take their time.
 // Scripted: successive readings from a list, for tests of timing code.
 #include <chrono>
 #include <cmath>
@@ -17,7 +18,10 @@ namespace platform {
 namespace {
 
 constexpr double cWorkPerCall = 1e-6;
-constexpr double cComputeGap = 1e-3;      // host seconds that count as a busy stretch
+// Machine seconds from which a stretch of computation counts. Measured in
+// machine time, so that at a high speed the short busy-waits of the probe
+// (a millisecond and up) still pass.
+constexpr double cComputeGap = 5e-4;
 constexpr uint32_t cTicksPerDay = 1573040;
 
 double HostSeconds(ClockMode mode) {
@@ -52,7 +56,7 @@ void AdvanceMachineTime(double seconds) {
             break;
         case ClockMode::Machine:
             m.clock.machineSeconds += cWorkPerCall;
-            if (gap > cComputeGap) m.clock.machineSeconds += gap * m.config.speed;
+            if (gap * m.config.speed > cComputeGap) m.clock.machineSeconds += gap * m.config.speed;
             break;
         case ClockMode::Scripted:
             break;
