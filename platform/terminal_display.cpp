@@ -250,7 +250,7 @@ void OnResize(int) { gSignals.resized = 1; }
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int cIdleWaitMs = 4;             // an empty key check may wait this long
+constexpr int cIdleWaitMs = 10;            // an empty key check may wait this long
 constexpr auto cBusyFlush = std::chrono::milliseconds(15);   // refresh while the program works
 
 class TerminalHost : public Host {
@@ -381,6 +381,7 @@ private:
         writer_.Invalidate();
         cursorKnown_ = false;
         smallShown_ = false;
+        seenValid_ = false;
     }
 
     void Present() {
@@ -404,6 +405,7 @@ private:
             return;
         }
         Machine& m = CurrentMachine();
+        if (Unchanged(m)) return;
         ComposeFrame(m, frame_);
         writer_.Update(frame_, out);
 
@@ -436,6 +438,24 @@ private:
             cursorShown_ = false;
         }
         if (!out.empty()) Write(out);
+    }
+
+    // Nothing the screen shows has changed since the last look: the page,
+    // the cursors and the blink setting. Cheap enough for every idle poll.
+    bool Unchanged(Machine& m) {
+        const uint8_t* page = m.Cell(m.video.visiblePage, 1, 1);
+        const int p = m.video.visiblePage;
+        Seen now{m.video.visiblePage, m.video.cursorVisible, m.video.cursorStart, m.video.cursorEnd,
+                 m.memory[0x450 + 2 * p], m.memory[0x451 + 2 * p], m.video.blink, m.mouse.x / 8,
+                 m.mouse.y / 8, m.mouse.showCounter, m.mouse.screenMask, m.mouse.cursorMask,
+                 m.memory[0x449]};
+        bool same = seenValid_ && now == seen_ && std::memcmp(page, seenPage_.data(), seenPage_.size()) == 0;
+        if (!same) {
+            seen_ = now;
+            std::memcpy(seenPage_.data(), page, seenPage_.size());
+            seenValid_ = true;
+        }
+        return same;
     }
 
     void Restore() {
@@ -472,8 +492,23 @@ private:
         Write(text);
     }
 
+    struct Seen {
+        int page;
+        bool cursorVisible;
+        int cursorStart, cursorEnd;
+        uint8_t cursorCol, cursorRow;
+        bool blink;
+        int mouseCol, mouseRow, mouseShow;
+        uint16_t screenMask, cursorMask;
+        uint8_t mode;
+        bool operator==(const Seen&) const = default;
+    };
+
     int in_, out_;
     Caps caps_;
+    Seen seen_{};
+    std::array<uint8_t, cPageBytes> seenPage_{};
+    bool seenValid_ = false;
     ScreenWriter writer_;
     TerminalInput input_;
     ScreenFrame frame_{};

@@ -120,7 +120,7 @@ void Program() {
         uint8_t scan = platform::High(r.ax), ch = platform::Low(r.ax);
         char text[24];
         std::snprintf(text, sizeof text, "key %02X%02X", scan, ch);
-        Log(text);
+        if (ch != 'X') Log(text);   // X changes one cell and nothing else
         switch (ch) {
             case 'q': return;
             case 'B': Busy(); break;
