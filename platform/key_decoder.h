@@ -39,7 +39,7 @@ public:
     void Feed(std::string_view bytes, std::vector<TerminalEvent>& out);
     void Flush(std::vector<TerminalEvent>& out);
     bool Pending() const { return !buffer_.empty(); }
-    // A key sequence from the terminal's own description, tried before the
+    // A key sequence from the terminal's terminfo entry, tried before the
     // built-in ones.
     void AddSequence(const std::string& sequence, const KeyStroke& key);
 

@@ -82,7 +82,7 @@ ColorDepth ChooseColorDepth(const char* colorterm, const char* term, int colors)
     if (colors >= 256) return ColorDepth::Palette256;
     if (colors >= 16) return ColorDepth::Ansi16;
     // The Linux console has no bright backgrounds of its own; elsewhere the
-    // bright colours are understood even where the description says eight.
+    // bright colours are understood even where terminfo says eight.
     if (t.rfind("linux", 0) == 0 || t.rfind("vt", 0) == 0) return ColorDepth::Ansi8;
     return ColorDepth::Ansi16;
 }
@@ -529,7 +529,7 @@ private:
     Clock::time_point lastPresent_{};
 };
 
-// The keys a terminal description may name, with the keystrokes they give.
+// The keys a terminfo entry may name, with the keystrokes they give.
 struct TerminfoKey {
     const char* name;
     NamedKey key;

@@ -80,8 +80,8 @@ bool ReadTerminfo(int fd, std::string& enter, std::string& leave, std::string& h
                   std::vector<std::pair<std::string, std::string>>& keys, std::string& error) {
     int result = 0;
     if (setupterm(nullptr, fd, &result) != OK) {
-        // No description: the ANSI sequences every current terminal knows.
-        error = "no terminfo description of this terminal";
+        // No terminfo entry: the ANSI sequences every current terminal knows.
+        error = "no terminfo entry for this terminal";
         return false;
     }
     auto text = [](const char* name) -> std::string {
@@ -94,7 +94,7 @@ bool ReadTerminfo(int fd, std::string& enter, std::string& leave, std::string& h
     if (std::string s = text("rmcup"); !s.empty()) leave = s;
     if (std::string s = text("civis"); !s.empty()) hide = s;
     if (std::string s = text("cnorm"); !s.empty()) show = s;
-    // The cursor shape (DECSCUSR) where the description offers it.
+    // The cursor shape (DECSCUSR) where the terminfo entry offers it.
     std::string ss = text("Ss");
     if (!ss.empty()) {
         shape = "\x1b[%d q";

@@ -189,7 +189,7 @@ TEST(KeyDecoder, CutOffSequenceIsDroppedAtTheFlush) {
     EXPECT_EQ(Keys(events), "2D78");
 }
 
-TEST(KeyDecoder, TerminalDescriptionSequencesComeFirst) {
+TEST(KeyDecoder, TerminfoSequencesComeFirst) {
     KeyDecoder d;
     d.AddSequence("\x1b[200z", KeyStroke{0x3B, 0, false});
     std::vector<TerminalEvent> events;
