@@ -2,7 +2,9 @@
 # The terminal front end on a real terminal (tmux, 80x25), with the small
 # terminal tool as the program:
 #  - CPU time while the program polls for input for 10 s (aim: under 1 % of a core);
-#  - bytes sent to the terminal when the program changes one cell (aim: under 100).
+#  - bytes sent to the terminal when the program changes one cell (aim: under 100);
+#  - time from a key sent to its effect on the screen, for a lone Esc (which
+#    waits out the escape delay) and for a letter.
 # Usage: tests/bench/terminal_bench.sh [TOOL] [TERM]
 #   (default build/tests/terminal_tool, xterm-256color)
 set -euo pipefail
@@ -45,7 +47,24 @@ for n in 1 2 3 4; do
     sleep 0.4
     sizes+=($(($(stat -c %s "$work/out") - before)))
 done
+# Latency: the log line of the key appears on the screen.
+latency() {
+    local key=$1 text=$2 t0 t1
+    t0=$(date +%s%N)
+    tmx send-keys -t 0 "$key"
+    until tmx capture-pane -p -t 0 | grep -qF "$text"; do :; done
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000000))
+}
+esc=(); letter=()
+for n in 1 2 3; do
+    esc+=($(latency Escape "key 011B")); tmx send-keys -t 0 Enter; sleep 0.2
+    letter+=($(latency a "key 1E61")); tmx send-keys -t 0 Enter; sleep 0.2
+    # push both out of the log again
+    for k in 1 2 3 4 5 6 7 8; do tmx send-keys -t 0 Space; done; sleep 0.2
+done
 tmx send-keys -t 0 q
 echo "TERM=$term"
+echo "ms from key to screen, lone Esc: ${esc[*]}; letter: ${letter[*]}"
 echo "idle CPU over 10 s: $idle % of one core"
 echo "bytes for one changed cell (four toggles): ${sizes[*]}"
