@@ -90,8 +90,11 @@ bool ReadTerminfo(int fd, std::string& enter, std::string& leave, std::string& h
         return s;
     };
     canMove = !text("cup").empty();
-    if (std::string s = text("smcup"); !s.empty()) enter = s;
-    if (std::string s = text("rmcup"); !s.empty()) leave = s;
+    // Without an alternate screen (the Linux console) the screen is cleared
+    // on the way out instead.
+    enter = text("smcup");
+    leave = text("rmcup");
+    if (enter.empty()) leave = "\x1b[0m" + (text("clear").empty() ? std::string("\x1b[H\x1b[2J") : text("clear"));
     if (std::string s = text("civis"); !s.empty()) hide = s;
     if (std::string s = text("cnorm"); !s.empty()) show = s;
     // The cursor shape (DECSCUSR) where the terminfo entry offers it.
