@@ -1,8 +1,15 @@
 // Puts every piece of this module's state back to its start value.
 #include "biosdisk/reset.h"
 
+#include "biosdisk/state.h"
+
 namespace biosdisk {
 
-void ResetModuleState() {}
+BiosDiskModuleState& BiosDisk() {
+    static BiosDiskModuleState state;
+    return state;
+}
+
+void ResetModuleState() { BiosDisk() = BiosDiskModuleState{}; }
 
 }  // namespace biosdisk

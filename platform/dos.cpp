@@ -96,6 +96,7 @@ void Tone(int hertz, float ticks) {
     char text[48];
     std::snprintf(text, sizeof text, "%s%dHz/%g", m.bell.empty() ? "" : " ", hertz, static_cast<double>(ticks));
     m.bell += text;
+    if (m.host) m.host->Beep(hertz, ticks / cTicksPerSecond);
     AdvanceMachineTime(ticks / cTicksPerSecond);
 }
 

@@ -47,6 +47,9 @@ struct MachineConfig {
     // positions 1..4: primary master, primary slave, secondary master, secondary slave
     std::array<DeviceConfig, 5> devices{};
     std::vector<std::pair<int, std::string>> disks;  // BIOS fixed disk 80h+N -> image file
+    // Texts do not lie in the program's data segment: the free-memory probe
+    // with -4 fails (a program built for far texts).
+    bool farTexts = false;
 };
 
 // The demo PC: a hard disk as primary master and a CD-ROM as secondary master.
@@ -65,6 +68,9 @@ struct Host {
     virtual void WaitForKey() = 0;
     // The program is about to end with `status` (restore what was changed).
     virtual void Ending(int status) { (void)status; }
+    // A tone was sounded (the terminal may ring its bell); `seconds` is 0
+    // when the PC speaker was switched on for an unknown time.
+    virtual void Beep(int hertz, double seconds) { (void)hertz; (void)seconds; }
 };
 
 // ---------------------------------------------------------------- ports
@@ -123,6 +129,9 @@ struct ClockState {
     size_t scriptedNext = 0;
 };
 
+struct BiosDiskState;     // platform/bios_disk.cpp
+struct FarMemoryState;    // platform/far_memory.cpp
+
 struct Machine {
     MachineConfig config;
     std::vector<uint8_t> memory;
@@ -139,6 +148,8 @@ struct Machine {
     std::string bell;             // tones sounded, for tests ("100Hz/1 ...")
     // Status with which a blocking key wait ends when no input can come.
     int statusWithoutInput = cExitScriptEnded;
+    std::shared_ptr<BiosDiskState> biosDisk;     // set up on first use
+    std::shared_ptr<FarMemoryState> farMemory;   // set up on first use
 
     uint16_t VideoSegment() const;
     uint8_t* Cell(int page, int row, int col);   // character byte; attribute follows
@@ -173,6 +184,32 @@ void ResetVideo();          // the state of power-on, before any mode set
 void SetUpMouseVector();    // the INT 33h vector as the configuration says
 void AttachAtaChannels();   // emulated or real channels
 void AttachTimer();         // ports 42h, 43h, 61h
+
+// ---------------------------------------------------------------- far memory
+// The host bytes that segment:offset names when the `length` bytes from it
+// lie inside one text registered by TextOffset (and that text still holds
+// them); null otherwise. Nothing outside a registered text is reachable.
+uint8_t* ResolveFar(uint16_t segment, uint16_t offset, uint32_t length);
+
+// ---------------------------------------------------------------- BIOS fixed disks
+// One INT 13h call as the virtual BIOS saw it, for tests: the registers on
+// entry and on return, and the 16 bytes of the disk address packet of
+// functions 42h and 43h (empty when the packet did not resolve).
+struct DiskCall {
+    Registers in, out;
+    std::vector<uint8_t> packet;
+};
+const std::vector<DiskCall>& DiskCalls();
+// Fault injection: the next `count` INT 13h calls other than the resets
+// (00h, 0Dh) fail with `code`, before anything is done; resets likewise with
+// InjectResetFaults. Repeated calls queue up in order.
+void InjectDiskFaults(int count, uint8_t code);
+void InjectResetFaults(int count, uint8_t code);
+// The geometry the virtual BIOS gives an image of `sectors` sectors.
+struct DiskGeometry {
+    uint16_t cylinders = 0, heads = 0, sectorsPerTrack = 0;
+};
+DiskGeometry GeometryForSectors(uint32_t sectors);
 
 // Code page 437 as Unicode.
 const char* Cp437ToUtf8(uint8_t code);

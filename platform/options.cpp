@@ -121,9 +121,19 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             }
             std::string file = v.substr(2);
             struct stat st {};
-            if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(file.c_str(), R_OK) != 0) {
                 error = "--disk " + v + ": " + file + " is not a readable image file";
                 return false;
+            }
+            if (st.st_size < 512) {
+                error = "--disk " + v + ": " + file + " is smaller than one sector (512 bytes)";
+                return false;
+            }
+            for (const auto& [n, other] : options.config.disks) {
+                if (n == v[0] - '0') {
+                    error = "--disk " + v + ": disk " + v.substr(0, 1) + " given twice";
+                    return false;
+                }
             }
             options.config.disks.emplace_back(v[0] - '0', file);
         } else if (arg == "--speed") {

@@ -78,6 +78,30 @@ bool WriteNewFile(const std::string& name, const std::string& content, std::stri
 // 0 when it exists, 53 (file not found) or another runtime error number.
 int ProbeFile(const std::string& name);
 
+// Like ProbeFile for a DOS path ("C:\DIR\NAME.EXT", "NAME.EXT"): drive C:
+// and the root are the current directory, "\" separates directories and
+// names match regardless of case. A path that would leave the current
+// directory ("..") is "Path not found" (76); another drive is "Disk not
+// ready" (71).
+int ProbeDosFile(const std::string& path);
+
+// ---------------------------------------------------------------- far addresses
+// The program's data segment, in which the texts lie.
+uint16_t DataSegment();
+// The offset in the data segment of the first character of `text`. The
+// same text object keeps its offset while it fits the room it was given.
+// The address is valid while the text lives and holds its characters; the
+// BIOS reaches nothing beyond them. When the segment is full, the oldest
+// addresses are given up (they no longer resolve, or name a newer text, as
+// texts move in a full string space). A text longer than the segment can
+// hold sets `error` (14, "Out of string space") and gives offset 0.
+uint16_t TextOffset(std::string& text, int16_t& error);
+// The runtime's free-memory query. -4: the room left in the data segment
+// for far addresses of texts. Any other kind, or -4 on a machine whose texts
+// lie outside the data segment, sets `error` (5, "Illegal function call")
+// and returns 0; otherwise `error` is 0.
+int32_t FreeMemory(int16_t kind, int16_t& error);
+
 // ---------------------------------------------------------------- sound
 // A tone of `hertz` for `ticks` clock ticks.
 void Tone(int hertz, float ticks);
