@@ -1,6 +1,7 @@
 // Puts every piece of this module's state back to its start value.
 #include "general/reset.h"
 
+#include "general/services_state.h"
 #include "general/state.h"
 
 namespace general {
@@ -10,6 +11,9 @@ GeneralModuleState& General() {
     return state;
 }
 
-void ResetModuleState() { General() = GeneralModuleState{}; }
+void ResetModuleState() {
+    General() = GeneralModuleState{};
+    ResetServicesState();
+}
 
 }  // namespace general
