@@ -1,6 +1,7 @@
 // DOS paths on the host: drive C: and the root directory are the current
 // directory, "\" separates the directories and names match regardless of
-// case, as on a DOS disk. Nothing outside the current directory is reached.
+// case, as on a DOS disk; a name ending in a dot is the name without an
+// extension. Nothing outside the current directory is reached.
 #include <dirent.h>
 #include <strings.h>
 
@@ -48,6 +49,8 @@ int ProbeDosFile(const std::string& path) {
             continue;
         }
         if (part == "..") return 76;   // Path not found: it would leave the directory
+        // "NAME." is NAME without an extension.
+        if (part.size() > 1 && part.back() == '.' && part != "..") part.pop_back();
         if (!part.empty() && part != ".") parts.push_back(part);
         part.clear();
     }

@@ -80,9 +80,9 @@ int ProbeFile(const std::string& name);
 
 // Like ProbeFile for a DOS path ("C:\DIR\NAME.EXT", "NAME.EXT"): drive C:
 // and the root are the current directory, "\" separates directories and
-// names match regardless of case. A path that would leave the current
-// directory ("..") is "Path not found" (76); another drive is "Disk not
-// ready" (71).
+// names match regardless of case ("NAME." is NAME). A path that would
+// leave the current directory ("..") is "Path not found" (76); another
+// drive is "Disk not ready" (71).
 int ProbeDosFile(const std::string& path);
 
 // ---------------------------------------------------------------- far addresses
