@@ -31,7 +31,7 @@ public:
     uint8_t In(uint16_t port) override {
         Update();
         if (port == 0x61) {
-            uint8_t refresh = static_cast<uint8_t>(static_cast<uint64_t>(Now() / cRefreshPeriod) & 1);
+            uint8_t refresh = static_cast<uint8_t>(static_cast<uint64_t>(last_ / cRefreshPeriod) & 1);
             return static_cast<uint8_t>((control_ & 0x0F) | (refresh << 4) | (Output() ? 0x20 : 0));
         }
         if (port != 0x42) return 0xFF;   // 43h cannot be read
