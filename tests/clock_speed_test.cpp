@@ -35,17 +35,25 @@ void StartMachine(double speed) {
 
 class MachineClockSpeed : public ::testing::TestWithParam<double> {};
 
-TEST_P(MachineClockSpeed, BusyWaitCountsAndPollingPassDoesNot) {
+TEST_P(MachineClockSpeed, BusyWaitCounts) {
     const double speed = GetParam();
     StartMachine(speed);
     platform::Timer();
     // A wait of 2 ms of machine time, done as pure computation.
-    double before = platform::MachineSeconds();
+    const double before = platform::MachineSeconds();
     Spin(2e-3 / speed);
     platform::Timer();
     EXPECT_GE(platform::MachineSeconds() - before, 1.5e-3);
-    // Back-to-back calls cost their fixed microsecond and nothing more.
-    before = platform::MachineSeconds();
+}
+
+// At the speed the scenario tests use, back-to-back calls cost their fixed
+// microsecond and nothing more, so their timings repeat. (At a very high
+// speed the threshold is a microsecond or two of processor time, and the
+// odd polling pass counts as well.)
+TEST(MachineClock, PollingPassCostsOnlyItsCalls) {
+    StartMachine(5.0);
+    platform::Timer();
+    const double before = platform::MachineSeconds();
     for (int i = 0; i < 100; ++i) platform::Timer();
     EXPECT_LT(platform::MachineSeconds() - before, 4e-4);
 }
