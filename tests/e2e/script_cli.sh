@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real binary's command line: bad options and script lines, --help,
-# --version, and a script that runs out of steps; exit statuses and messages.
+# --version, a script that runs out of steps and one that closes the program;
+# exit statuses and messages.
 set -u
 bin=${TARVINOX_BIN:?TARVINOX_BIN must name the tarvinox binary}
 work=$(mktemp -d)
@@ -78,6 +79,37 @@ run "help before a bad script" 0 --help --script "$work/bad.txt"
 expect_in out "usage: tarvinox" "help before a bad script"
 run "version after a bad script" 0 --script "$work/bad.txt" --version
 expect_in out "tarvinox " "version after a bad script"
+
+# check_snapshot NAME: stdout is one snapshot, 25 lines of 80 characters and an empty line.
+check_snapshot() {
+  local lines wrong
+  lines=$(wc -l <"$work/out")
+  # characters, not bytes: the frame is code page 437 shown as UTF-8
+  wrong=$(head -25 "$work/out" | LC_ALL=C.UTF-8 bash -c \
+    'n=0; while IFS= read -r line; do [ "${#line}" -eq 80 ] || n=$((n + 1)); done; echo $n')
+  if [ "$lines" -ne 26 ] || [ -n "$(sed -n 26p "$work/out")" ] || [ "$wrong" -ne 0 ]; then
+    echo "FAIL $1: stdout is not one 25x80 snapshot and an empty line"
+    cat "$work/out"
+    failures=$((failures + 1))
+  fi
+}
+
+# A script that runs out while the program waits for input: the machine
+# ends it with status 6 and says so; the snapshot before was printed.
+printf '# the first screen, then nothing more
+snapshot
+' >"$work/short.txt"
+run "steps run out" 6 --script "$work/short.txt"
+expect_in err "tarvinox: $work/short.txt: the steps ran out while the program waits for input" "steps run out"
+check_snapshot "steps run out"
+
+# A script that closes the program ends with the program's own status.
+printf 'snapshot
+key Esc
+' >"$work/close.txt"
+run "script closes the program" 0 --script "$work/close.txt"
+expect_empty err "script closes the program"
+check_snapshot "script closes the program"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
