@@ -99,15 +99,17 @@ check_snapshot() {
 printf '# the first screen, then nothing more
 snapshot
 ' >"$work/short.txt"
-run "steps run out" 6 --script "$work/short.txt"
+# (--speed keeps the scan's waits short; they still count as busy time)
+run "steps run out" 6 --speed 20 --script "$work/short.txt"
 expect_in err "tarvinox: $work/short.txt: the steps ran out while the program waits for input" "steps run out"
 check_snapshot "steps run out"
+expect_in out "Primary Master  : " "steps run out"
 
 # A script that closes the program ends with the program's own status.
 printf 'snapshot
 key Esc
 ' >"$work/close.txt"
-run "script closes the program" 0 --script "$work/close.txt"
+run "script closes the program" 0 --speed 20 --script "$work/close.txt"
 expect_empty err "script closes the program"
 check_snapshot "script closes the program"
 
