@@ -61,6 +61,20 @@ TEST_F(TimingTest, DelayOf100MillisecondsRunsAFullCountThen53764) {
     EXPECT_FALSE(SpeakerEverOn());
 }
 
+TEST_F(TimingTest, LongerDelaysReloadTheFullCountWithTheGateOpen) {
+    // 200 ms: 238600 = 3 * 65536 + 41992 (A408h).
+    M().tracing = true;
+    const double before = platform::MachineSeconds();
+    general::DelayMilliseconds(200);
+    const double waited = platform::MachineSeconds() - before;
+    const std::vector<std::string> expected = {"61=00", "43=B0", "42=00", "42=00", "61=01", "42=00", "42=00",
+                                               "61=01", "42=00", "42=00", "61=01", "61=00", "42=08", "42=A4",
+                                               "61=01", "61=00"};
+    EXPECT_EQ(Writes(), expected);
+    EXPECT_GE(waited, 238600 / 1193182.0);
+    EXPECT_LT(waited, 0.21);
+}
+
 TEST_F(TimingTest, DelayKeepsTheOtherBitsOfPort61) {
     platform::OutByte(0x61, 0x0C);   // parity and channel checks off
     M().tracing = true;
