@@ -55,6 +55,20 @@ TEST_F(CheckBoxTest, DrawsMarkCaptionAndHotLetter) {
     EXPECT_EQ(Focus(), 0);
 }
 
+TEST_F(CheckBoxTest, TrailingAmpersandMarksNoHotLetter) {
+    CheckBox chk{};
+    chk.row = 5;
+    chk.col = 10;
+    int status = scene::Run("type k\nkey Alt+k\nwait 100\n",
+                            scene::Dialog([&] { dialog::CpCheckBox(chk, "Keep&"); }, cBlack, 7));
+    EXPECT_EQ(status, platform::cExitScriptEnded);
+    EXPECT_EQ(scene::Chars(5, 10, 9), "[ ] Keep ");
+    EXPECT_EQ(chk.internal.altKey, 0);
+    EXPECT_EQ(chk.internal.lastCol, 17);
+    EXPECT_EQ(chk.value, 0);
+    for (int col = 10; col <= 18; ++col) EXPECT_EQ(scene::Attr(5, col), cPlain) << "column " << col;
+}
+
 struct ToggleCase {
     const char* name;
     bool textBoxFirst;        // a text box registered before the check box has the focus
