@@ -346,6 +346,18 @@ public:
         if (status != cExitNormal && status != cExitHangUp) LeaveMessage();
     }
 
+    // A terminal has one sound: its bell. Tones that follow each other
+    // closely ring it once.
+    void Beep(int hertz, double seconds) override {
+        (void)hertz;
+        (void)seconds;
+        if (!started_) return;
+        const auto now = Clock::now();
+        if (now - lastBell_ < std::chrono::milliseconds(100)) return;
+        lastBell_ = now;
+        Write("\a");
+    }
+
     ~TerminalHost() override { Restore(); }
 
 private:
@@ -526,6 +538,7 @@ private:
     int rows_ = 25, cols_ = 80;
     uint64_t touches_ = 0;
     uint64_t bytesSent_ = 0;
+    Clock::time_point lastBell_{};
     Clock::time_point lastPresent_{};
 };
 

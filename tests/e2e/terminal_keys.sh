@@ -37,6 +37,14 @@ wait_for keys "key 2C7A" 6 || fail "keys typed while busy"
 tm send-keys -t keys -l "é"
 wait_for keys "key 0082" 3 || fail "UTF-8 input as code page 437"
 
+# A tone rings the terminal's bell: one BEL in what the program sends.
+tm pipe-pane -t keys -o "cat >>'$WORK/keys.out'"
+tm send-keys -t keys T
+wait_for keys "key 1454" 3 || fail "T for the tone"
+sleep 0.2
+tm pipe-pane -t keys
+[ "$(tr -cd '\a' <"$WORK/keys.out" | wc -c)" -eq 1 ] || fail "the tone did not ring the bell once"
+
 tm send-keys -t keys q
 [ "$(wait_status keys)" = 0 ] || fail "q should end the tool normally"
 finish

@@ -141,6 +141,7 @@ void Program() {
                 PlaceCursor();
                 break;
             case 'I': gBlock = !gBlock; PlaceCursor(); break;
+            case 'T': platform::Tone(800, 2); break;
             default: break;
         }
     }
