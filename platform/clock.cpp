@@ -87,7 +87,7 @@ float Timer() {
         reading = static_cast<float>(ticks / cTicksPerSecond);
     }
     for (int i = 0; i < 4; ++i) m.memory[0x46C + i] = static_cast<uint8_t>(ticks >> (8 * i));
-    if (m.tracing) m.trace.push_back({TraceEvent::Kind::Clock, 0, 0, reading});
+    if (m.tracing) m.trace.push_back({TraceEvent::Kind::Clock, 0, 0, reading, m.clock.machineSeconds});
     return reading;
 }
 

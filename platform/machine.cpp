@@ -92,14 +92,14 @@ uint8_t InByte(uint16_t port) {
     PortDevice* d = DeviceAt(port);
     uint8_t value = d ? d->In(port) : 0xFF;   // nothing drives the bus: it floats high
     Machine& m = CurrentMachine();
-    if (m.tracing) m.trace.push_back({TraceEvent::Kind::In, port, value, 0});
+    if (m.tracing) m.trace.push_back({TraceEvent::Kind::In, port, value, 0, m.clock.machineSeconds});
     return value;
 }
 
 void OutByte(uint16_t port, uint8_t value) {
     Touch();
     Machine& m = CurrentMachine();
-    if (m.tracing) m.trace.push_back({TraceEvent::Kind::Out, port, value, 0});
+    if (m.tracing) m.trace.push_back({TraceEvent::Kind::Out, port, value, 0, m.clock.machineSeconds});
     if (PortDevice* d = DeviceAt(port)) d->Out(port, value);
 }
 
@@ -108,7 +108,7 @@ uint16_t InWord(uint16_t port) {
     PortDevice* d = DeviceAt(port);
     uint16_t value = d ? d->InWord(port) : 0xFFFF;
     Machine& m = CurrentMachine();
-    if (m.tracing) m.trace.push_back({TraceEvent::Kind::InWord, port, value, 0});
+    if (m.tracing) m.trace.push_back({TraceEvent::Kind::InWord, port, value, 0, m.clock.machineSeconds});
     return value;
 }
 

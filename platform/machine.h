@@ -97,6 +97,7 @@ struct TraceEvent {
     uint16_t port = 0;
     uint16_t value = 0;
     float seconds = 0;
+    double machineSeconds = 0;   // machine time of the event
 };
 
 // ---------------------------------------------------------------- the machine
