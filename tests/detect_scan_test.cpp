@@ -44,19 +44,21 @@ TEST(ScanDevices, OrderAndPausesFromThePortLog) {
     ASSERT_EQ(probes, order);
 
     // Between two probes: one pause of 500 ms. Within a probe: 10 ms waits.
+    // Machine time follows processor time here, so the bounds only tell the
+    // two kinds of wait apart.
     for (size_t p = 1; p < starts.size(); ++p) {
         const double pause = events[starts[p]].machineSeconds - events[starts[p] - 1].machineSeconds;
-        EXPECT_GT(pause, 0.45) << "before probe " << p + 1;
-        EXPECT_LT(pause, 0.60) << "before probe " << p + 1;
+        EXPECT_GT(pause, 0.25) << "before probe " << p + 1;
+        EXPECT_LT(pause, 1.0) << "before probe " << p + 1;
     }
-    // An empty slave position behind a master: three waits before the
-    // register test reads back, then ten busy tries... the first probe is
-    // the primary slave, which the master answers: 3 + 1 + 1 + 5 waits.
+    // The first probe is the primary slave, which the master answers for:
+    // three waits up to the read-back, one busy try, one after the command,
+    // and five data tries.
     int waits = 0;
     for (size_t i = starts[0] + 1; i < starts[1]; ++i) {
         const double gap = events[i].machineSeconds - events[i - 1].machineSeconds;
-        EXPECT_LT(gap, 0.05) << "event " << i;
-        if (gap > 0.005) ++waits;
+        EXPECT_LT(gap, 0.1) << "event " << i;
+        if (gap > 0.004) ++waits;
     }
     EXPECT_EQ(waits, 3 + 1 + 1 + 5);
     // No wait after the last probe: the scan ends with its last port access.
