@@ -1,5 +1,5 @@
 // Machines for the detection tests: the clock follows the work done (machine
-// time from processor time, four times faster than real time), and the
+// time from processor time, twenty times faster than real time), and the
 // calibrated delay is calibrated once per test program and then reused.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace testing_support {
 inline platform::MachineConfig EmptyDetectConfig() {
     platform::MachineConfig c;
     c.clock = platform::ClockMode::Machine;
-    c.speed = 4;
+    c.speed = 20;
     return c;
 }
 
