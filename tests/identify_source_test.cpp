@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/ata.h"
@@ -12,8 +13,11 @@ using platform::DeviceConfig;
 using Kind = DeviceConfig::Kind;
 
 std::string Data(const std::string& name) {
-    const char* root = std::getenv("TARVINOX_SOURCE");   // set by the test runner
-    return std::string(root ? root : ".") + "/tests/data/" + name;
+    // The fixtures sit next to this file.
+    const char* root = std::getenv("TARVINOX_SOURCE");
+    const std::string dir = root ? std::string(root) + "/tests"
+                                 : std::filesystem::path(__FILE__).parent_path().string();
+    return dir + "/data/" + name;
 }
 
 TEST(DeviceSource, ProfileNames) {
