@@ -42,7 +42,9 @@ void BuildIdentifyReport(TextList& lines, const int16_t& position) {
         AppendToArray(lines, "Identify Device response incomplete - rescan the device");
         return;
     }
-    const bool packet = Bit(w[0], 15);
+    // 848Ah is what CompactFlash cards give in word 0: an ATA device,
+    // although bit 15 is set.
+    const bool packet = Bit(w[0], 15) && static_cast<uint16_t>(w[0]) != 0x848A;
     int16_t highestUltraDma = 0;
 
     AppendToArray(lines, std::string("Device Protocol : ") + (packet ? "ATAPI" : "ATA"));

@@ -144,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TypeCdRom", CdRom, {{0, 0x8500}}, {"ATAPI Device Type : CD-ROM", "Device Uses Removable Media : No"}, {}},
         LineCase{"TypeOther", CdRom, {{0, 0x8200}}, {"ATAPI Device Type : ?"}, {}},
         LineCase{"TypeAllBits", CdRom, {{0, 0x9F00}}, {"ATAPI Device Type : ?"}, {}},
+        // a CompactFlash card's word 0 has bit 15 set, yet the card is an ATA device
+        LineCase{"CompactFlash", Disk, {{0, 0x848A}},
+                 {"Device Protocol : ATA", "Device Uses Removable Media : Yes", "Default Logical Cylinders : 16,383",
+                  "Total Sectors Addressable In LBA Mode : 39,102,336"},
+                 {"ATAPI"}},
+        LineCase{"NearCompactFlash", Disk, {{0, 0x848B}}, {"Device Protocol : ATAPI", "ATAPI Device Type : ?"},
+                 {"Default Logical", "Total Sectors"}},
         // word 0 bit 14 does not make a packet device for the report
         LineCase{"Bit14Only", Disk, {{0, 0x4000}}, {"Device Protocol : ATA"}, {"ATAPI Device Type"}},
         // lines 4-6 and 10: grouped signed words, low byte of word 47
