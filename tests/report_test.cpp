@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "inp16/inp16.h"
 #include "platform/ata.h"
+#include "tarvinox/program.h"
 #include "tarvinox/detect.h"
 #include "tarvinox/report.h"
 #include "tests/support/fixture.h"
@@ -263,6 +265,53 @@ TEST(DeviceInfoTitle, PerPosition) {
     EXPECT_EQ(tarvinox::DeviceInfoTitle(2), "Tarvinox - Primary Slave ");
     EXPECT_EQ(tarvinox::DeviceInfoTitle(3), "Tarvinox - Secondary Master ");
     EXPECT_EQ(tarvinox::DeviceInfoTitle(4), "Tarvinox - Secondary Slave ");
+}
+
+}  // namespace
+
+namespace {
+
+// --report when the word-input routine is damaged: what the screen said goes
+// to standard error, nothing to standard output, and the status is kept.
+TEST(PrintReport, BadChecksumIsShownOnStandardError) {
+    platform::MachineConfig config;
+    config.clock = platform::ClockMode::Machine;
+    config.speed = 50;
+    config.devices[1].kind = platform::DeviceConfig::Kind::Disk;
+    tarvinox::ResetEverything(config);
+    inp16::Inp16().storedRoutine[8] = 0xEC;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = platform::RunProgram(nullptr, tarvinox::PrintReport);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, platform::cExitBadChecksum);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Bad checksum.\n");
+}
+
+TEST(PrintReport, SummaryThenReportsOfPresentPositions) {
+    platform::MachineConfig config;
+    config.clock = platform::ClockMode::Machine;
+    config.speed = 50;
+    Words w{};
+    w[0] = 0x0004;   // incomplete: a one-line report
+    w[27] = 0x8141;  // code page 437 0x81 is u with diaeresis
+    config.devices[4].kind = platform::DeviceConfig::Kind::Dump;
+    config.devices[4].words = w;
+    tarvinox::ResetEverything(config);
+    testing::internal::CaptureStdout();
+    const int status = platform::RunProgram(nullptr, tarvinox::PrintReport);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, platform::cExitNormal);
+    EXPECT_EQ(out,
+              "Primary Master  : Device not detected\n"
+              "Primary Slave   : Device not detected\n"
+              "Secondary Master: Device not detected\n"
+              "Secondary Slave : \xC3\xBC" "A" + std::string(38, ' ') + "\n"
+              "\n"
+              "Tarvinox - Secondary Slave\n"
+              "Identify Device response incomplete - rescan the device\n");
 }
 
 }  // namespace
