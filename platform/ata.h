@@ -70,7 +70,8 @@ void AttachRealAtaPorts();
 // Whether a kernel driver claims any of the ATA task-file ports, from the
 // text of /proc/ioports.
 bool AtaPortsClaimed(const std::string& ioports);
-// Set by PrepareHardware when a driver claims the ports.
+// Whether a driver claims the ports, as PrepareHardware found it.
 bool HardwarePortsClaimed();
+void NoteHardwarePortsClaimed(bool claimed);
 
 }  // namespace platform

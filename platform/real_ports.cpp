@@ -88,6 +88,7 @@ bool AtaPortsClaimed(const std::string& ioports) {
 }
 
 bool HardwarePortsClaimed() { return Hardware().claimed; }
+void NoteHardwarePortsClaimed(bool claimed) { Hardware().claimed = claimed; }
 
 void AttachRealAtaPorts() {
     auto ports = std::make_unique<RealAtaPorts>();
@@ -123,8 +124,8 @@ bool PrepareHardware(std::string& error) {
     std::ifstream in("/proc/ioports");
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    Hardware().claimed = AtaPortsClaimed(text.str());
-    if (Hardware().claimed)
+    NoteHardwarePortsClaimed(AtaPortsClaimed(text.str()));
+    if (HardwarePortsClaimed())
         std::fprintf(stderr,
                      "tarvinox: a kernel driver claims the ATA ports (see /proc/ioports); "
                      "it shares the channels with this program\n");

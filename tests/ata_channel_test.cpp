@@ -156,6 +156,25 @@ TEST(AtaChannel, HardwareWithoutPermissionFloats) {
     EXPECT_EQ(platform::InWord(0x170), 0xFFFF);
 }
 
+// A driver owning the real ports makes the Windows check answer yes, as
+// another system sharing the channels; only with --hardware.
+TEST(AtaChannel, ClaimedPortsAnswerTheWindowsQuery) {
+    struct Case { bool hardware, claimed, windows; uint16_t ax; };
+    for (Case c : {Case{true, true, false, 0x0000}, Case{true, false, false, 0x160A},
+                   Case{false, true, false, 0x160A}, Case{false, false, true, 0x0000}}) {
+        platform::MachineConfig config;
+        config.hardware = c.hardware;
+        config.windows = c.windows;
+        tarvinox::ResetEverything(config);
+        platform::NoteHardwarePortsClaimed(c.claimed);
+        platform::Registers r;
+        r.ax = 0x160A;
+        platform::Interrupt(0x2F, r);
+        EXPECT_EQ(r.ax, c.ax) << c.hardware << c.claimed << c.windows;
+    }
+    platform::NoteHardwarePortsClaimed(false);
+}
+
 struct IoportsCase {
     const char* name;
     std::string text;
