@@ -115,7 +115,9 @@ bool PrepareHardware(std::string& error) {
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
     if (::geteuid() != uid || ::getegid() != gid) {
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0 || (uid != 0 && ::setuid(0) == 0)) {
+        // Real, effective and saved IDs alike, so root cannot be taken back.
+        if (::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0 ||
+            (uid != 0 && ::setuid(0) == 0)) {
             error = "--hardware: cannot give up the set-user-ID rights";
             return false;
         }
