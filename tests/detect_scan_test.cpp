@@ -108,6 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
         PartnerCase{"Empty", Kind::None, Kind::None, "Device not detected", "Device not detected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A controller that reads 00h on an empty channel gives the same lines as a
+// floating bus.
+TEST(ScanDevices, EmptyChannelsReadingZero) {
+    platform::MachineConfig config = EmptyDetectConfig();
+    config.floatingBus = 0x00;
+    config.devices[1] = Device(Kind::Disk);
+    StartCalibrated(config);
+    general::TextList list(1, 4);
+    ScanDevices(list);
+    EXPECT_EQ(list(1), std::string("Primary Master  : ") + "Tarvinox Virtual Disk TVD-2040          ");
+    EXPECT_EQ(list(2), "Primary Slave   : Device not detected");
+    EXPECT_EQ(list(3), "Secondary Master: Device not detected");
+    EXPECT_EQ(list(4), "Secondary Slave : Device not detected");
+}
+
 TEST(ScanDevices, RewritesFlagsKeepsOtherElementsAndOldWords) {
     platform::MachineConfig config = EmptyDetectConfig();
     std::array<uint16_t, 256> words{};
