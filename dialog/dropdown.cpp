@@ -170,7 +170,10 @@ void CpDropDownListBox(DropDownListBox& ddl, const general::TextList& list) {
         SetWindowColors();
         mouse::HideMouseCursorIf(ddl.row, ddl.col, 1, ddl.cols);
         platform::Locate(ddl.row, ddl.col);
-        platform::PrintText("[" + Field(list(1), in.textWidth) + " ]\x19");
+        std::string box = "[";
+        box += Field(list(1), in.textWidth);
+        box += " ]\x19";
+        platform::PrintText(box);
         mouse::ShowMouseCursor();
         return;
     }

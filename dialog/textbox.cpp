@@ -94,7 +94,9 @@ void CpTextBox(TextBox& txt, std::string& text) {
         HideCursor();
         mouse::HideMouseCursor();
         platform::Locate(txt.row, txt.col);
-        platform::PrintText("[" + Left(text, in.fieldWidth));
+        std::string shown = "[";
+        shown += Left(text, in.fieldWidth);
+        platform::PrintText(shown);
         if (txt.cols >= 2) {
             platform::Locate(txt.row, in.lastCol + 1);
             platform::PrintText("]");
