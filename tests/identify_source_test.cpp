@@ -49,7 +49,7 @@ TEST(DeviceSource, RawDumpOfACompactFlashCardAnswersAsAta) {
 TEST(DeviceSource, HdparmTextOfAPacketDevice) {
     DeviceConfig d;
     std::string error;
-    ASSERT_TRUE(platform::LoadDeviceSource(Data("atapi_zip.txt"), d, error)) << error;
+    ASSERT_TRUE(platform::LoadDeviceSource(Data("atapi_removable.txt"), d, error)) << error;
     EXPECT_EQ(d.kind, Kind::Dump);
     EXPECT_TRUE(d.packet);
     EXPECT_EQ(d.words[0], 0x80A0);

@@ -43,26 +43,26 @@ with open("cf_card.bin", "wb") as f:
     f.write(struct.pack("<256H", *cf))
 
 # An ATAPI removable direct-access drive, as hdparm --Istdout prints it.
-zp = [0] * 256
-zp[0] = 0x80A0
-text(zp, 10, 10, "")
-text(zp, 23, 4, "E.08")
-text(zp, 27, 20, "Tarvinox Virtual ZIP 100")
-zp[49] = 0x0B00
-zp[53] = 0x0002
-zp[63] = 0x0001
-zp[64] = 0x0001
-zp[67], zp[68] = 600, 180
-zp[80] = 0x000E
-integrity(zp)
-zp[10] = 0   # no serial number
-with open("atapi_zip.txt", "w") as f:
-    f.write(hdparm(zp, "/dev/hdc"))
+rd = [0] * 256
+rd[0] = 0x80A0
+text(rd, 10, 10, "")
+text(rd, 23, 4, "E.08")
+text(rd, 27, 20, "Tarvinox Virtual Removable RD-100")
+rd[49] = 0x0B00
+rd[53] = 0x0002
+rd[63] = 0x0001
+rd[64] = 0x0001
+rd[67], rd[68] = 600, 180
+rd[80] = 0x000E
+integrity(rd)
+rd[10] = 0   # no serial number
+with open("atapi_removable.txt", "w") as f:
+    f.write(hdparm(rd, "/dev/hdc"))
 
 # Bad dumps.
 with open("bad_size.bin", "wb") as f:
     f.write(bytes(range(200)))
-good = hdparm(zp, "/dev/hdc").splitlines()
+good = hdparm(rd, "/dev/hdc").splitlines()
 with open("bad_word.txt", "w") as f:
     bad = list(good)
     bad[5] = bad[5].replace(bad[5].split()[3], "00g0", 1)

@@ -34,13 +34,13 @@ diff -u "$data/report_demo.txt" "$work/out" || fail "demo: output differs"
 [ ! -s "$work/err" ] || fail "demo: stderr not empty: $(cat "$work/err")"
 
 # Dumps: a CompactFlash card (raw), an ATAPI drive (hdparm text), faults.
-report --device pm="$data/cf_card.bin" --device ps=busy --device sm="$data/atapi_zip.txt" --device ss=nodata
+report --device pm="$data/cf_card.bin" --device ps=busy --device sm="$data/atapi_removable.txt" --device ss=nodata
 status=$?
 expect_status dumps 0
 head -4 "$work/out" >"$work/summary"
 printf '%s\n' "Primary Master  : Tarvinox Virtual CF Card 128MB          " \
     "Primary Slave   : Timeout device busy" \
-    "Secondary Master: Tarvinox Virtual ZIP 100                " \
+    "Secondary Master: Tarvinox Virtual Removable RD-100       " \
     "Secondary Slave : Device not detected" | diff -u - "$work/summary" || fail "dumps: summary lines"
 expect_line dumps "Tarvinox - Primary Master"
 expect_line dumps "Tarvinox - Secondary Master"
