@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "dialog/caption.h"
 #include "dialog/controls.h"
 #include "dialog/state.h"
 #include "dialog/window.h"
 #include "general/assertion.h"
-#include "general/keyboard.h"
 #include "mouse/mouse.h"
 #include "platform/platform.h"
 
@@ -25,39 +25,12 @@ struct ShownCaption {
     int16_t hot = 0;    // 1-based position of the hot letter in text; 0 = none
 };
 
-ShownCaption BuildCaption(const std::string& caption) {
-    ShownCaption shown;
-    size_t amp = caption.find('&');
-    if (amp == std::string::npos) {
-        shown.text = caption;
-        return shown;
-    }
-    shown.text = caption.substr(0, amp) + caption.substr(amp + 1);
-    // An "&" at the very end marks no letter.
-    if (amp < shown.text.size()) shown.hot = static_cast<int16_t>(amp + 1);
-    return shown;
-}
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s) c = UpperAscii(c);
-    return s;
-}
-
 void PutText(int16_t row, int16_t col, const std::string& text) {
     platform::Locate(row, col);
     platform::PrintText(text);
 }
 
 bool HasFocus(const CommandButton& cmd) { return TopWindow().activeControl == cmd.internal.index; }
-
-int16_t ActiveEntryType() {
-    DialogModuleState& d = Dialog();
-    int16_t active = TopWindow().activeControl;
-    if (active < 1 || active > cMaxControls) return 0;
-    return d.sControl[d.sCurrentWindow][active].type;
-}
 
 std::string WithFocusMarks(const CommandButton& cmd, std::string text) {
     if (cmd.internal.showsFocus != 0 && !text.empty()) {
@@ -92,6 +65,8 @@ void DrawPressed(const CommandButton& cmd, const ShownCaption& cap) {
     PutText(static_cast<int16_t>(cmd.row + 1), static_cast<int16_t>(cmd.col + 1), std::string(cap.text.size(), ' '));
     mouse::ShowMouseCursor();
 
+    // Without a hot letter nothing is recoloured: cmd.col + 0 would paint the
+    // column just blanked high white, and the face would not look shifted.
     std::string text = WithFocusMarks(cmd, cap.text);
     int16_t hotCol = cap.hot != 0 ? static_cast<int16_t>(cmd.col + cap.hot) : int16_t{0};
     PrintCaption(cmd.row, static_cast<int16_t>(cmd.col + 1), cBlack, 15, 4, hotCol, text);
@@ -108,7 +83,7 @@ void UpdateFocusLook(CommandButton& cmd, const ShownCaption& cap) {
             in.hasFocus = -1;
             DrawNormal(cmd, cap);
         }
-    } else if (cmd.isDefault != 0 && ActiveEntryType() != cCtlButton) {
+    } else if (cmd.isDefault != 0 && ActiveControlType() != cCtlButton) {
         if (in.showsFocus == 0) {
             in.showsFocus = -1;
             DrawNormal(cmd, cap);
@@ -139,15 +114,9 @@ void CpCommandButton(CommandButton& cmd, const std::string& caption) {
     auto& in = cmd.internal;
     DialogModuleState& d = Dialog();
 
-    ShownCaption cap = BuildCaption(caption);
-    if (cap.hot != 0) {
-        char letter = cap.text[static_cast<size_t>(cap.hot - 1)];
-        in.hotKey = UpperAscii(letter);
-        in.altKey = general::AltKeyCode(std::string(1, letter));
-    } else {
-        in.hotKey = 0;
-        in.altKey = 0;
-    }
+    ShownCaption cap;
+    SplitCaption(caption, cap.text, cap.hot);
+    SetHotKey(cap.text, cap.hot, in.hotKey, in.altKey);
     if (cap.text.empty()) Fail("cap$ = <null>");
 
     if (in.index == 0) {
@@ -236,17 +205,12 @@ void CpCommandButton(CommandButton& cmd, const std::string& caption) {
         cmd.pressed = -1;
         d.sReadNewKey = -1;
     };
-    if (in.altKey != 0) {
-        int16_t active = ActiveControlType();
-        bool letter = UpperAscii(keyText) == std::string(1, in.hotKey) && active != cCtlDropDownSearch &&
-                      active != cCtlListBoxSearch && active != cCtlTextBox;
-        if (letter || keyCode == in.altKey) {
-            press();
-            return;
-        }
+    if (HotKeyHit(in.hotKey, in.altKey, keyText, keyCode)) {
+        press();
+        return;
     }
     if (keyCode == 13) {
-        if (HasFocus(cmd) || (cmd.isDefault != 0 && ActiveEntryType() != cCtlButton)) {
+        if (HasFocus(cmd) || (cmd.isDefault != 0 && ActiveControlType() != cCtlButton)) {
             press();
             return;
         }

@@ -227,8 +227,11 @@ void MouseButtonDown(ListBox& lst, const general::TextList& list, const Frame& f
                 DrawItems(lst, list, f);
             }
         } else {
-            if (in.topItem != f.maxTop || lst.selectedItem != f.itemCount || in.thumbRow != in.textBottom - 1) {
-                in.topItem = f.maxTop;
+            // At least 1: the application may have cut the list below one
+            // page while the thumb is held.
+            int16_t lastTop = f.maxTop < 1 ? int16_t{1} : f.maxTop;
+            if (in.topItem != lastTop || lst.selectedItem != f.itemCount || in.thumbRow != in.textBottom - 1) {
+                in.topItem = lastTop;
                 lst.selectedItem = f.itemCount;
                 in.thumbRow = static_cast<int16_t>(in.textBottom - 1);
                 DrawItems(lst, list, f);

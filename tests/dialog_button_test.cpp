@@ -233,6 +233,21 @@ TEST_F(ButtonTest, MousePressHoldAndRelease) {
     }
 }
 
+TEST_F(ButtonTest, AHeldCaptionWithoutHotLetterLeavesItsFirstColumnBlank) {
+    // "   Close   " has no hot letter: nothing is recoloured, and the column
+    // the face moved away from keeps the window's colours.
+    list_.selectedItem = 1;
+    Passes(2);
+    Mouse(17, 55, true);
+    Passes(2);
+    EXPECT_SCREEN(Expected(ButtonLook::Normal, ButtonLook::Normal, ButtonLook::HeldFocus),
+                  testing_support::CaptureScreen());
+    EXPECT_EQ(testing_support::CaptureScreen().Attr(17, 51), testing_support::AttrOf(0, 7));
+    Mouse(17, 55, false);
+    Passes(2);
+    EXPECT_EQ(presses_[2], 1);
+}
+
 TEST_F(ButtonTest, ReleaseOnTheCoveredShadowCellPresses) {
     Passes(2);
     Mouse(17, 40, true);
@@ -315,6 +330,7 @@ TEST_F(ButtonTest, ArgumentChecks) {
     const Case cases[] = {
         {10, 10, "", true, "cap$ = <null>"},
         {10, 10, "&", true, "cap$ = <null>"},
+        {10, 10, "", false, "cap$ = <null>"},   // before the window check
         {10, 10, " OK ", false, "sCurrentWindow < 1"},
         {0, 0, " OK ", true, "cmd.row < 1"},
         {25, 10, " OK ", true, "lastRow > 25"},

@@ -304,6 +304,31 @@ TEST_F(ListTest, DraggingTheThumb) {
     EXPECT_EQ(TopWindow().activeControl, 1);
 }
 
+TEST_F(ListTest, ThumbDragGoesOnSafelyWhenTheListShrinksUnderIt) {
+    // The thumb is held while the application cuts the list to four items:
+    // there is no last page to drag to any more, so the view stays at the
+    // first item instead of starting before it.
+    const int rows[] = {24, 13, 3};   // below the list, on the track, above it
+    for (int row : rows) {
+        SCOPED_TRACE(row);
+        Prepare(Numbered(40));
+        list_.selectedItem = 1;
+        Passes(2);
+        Mouse(8, cLastCol, true);
+        Passes(2);
+        ASSERT_EQ(list_.internal.dragging, -1);
+        SetItems(Numbered(4));
+        Mouse(row, 40, true);
+        Passes(2);
+        const int selected = row == 24 ? 4 : 1;   // only the drag below the list selects the end
+        ExpectView(1, selected, 0);
+        Mouse(row, 40, false);
+        Passes(2);
+        Press("Up");
+        EXPECT_EQ(list_.selectedItem, selected == 4 ? 3 : 1);
+    }
+}
+
 TEST_F(ListTest, ThumbDragRoundsHalvesToEven) {
     // 7 rows: text rows 7..11, track rows 8..10; the middle track row asks
     // for half of the last top item.
