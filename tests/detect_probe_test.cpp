@@ -129,7 +129,9 @@ TEST_P(ProbeSignature, OnlyEbh14hCountsAsPacket) {
     EXPECT_EQ(commands, expected);
     EXPECT_EQ(status, c.status);
     // A disk refuses IDENTIFY PACKET DEVICE, so the data wait runs out.
-    if (c.packetCommand) EXPECT_EQ(busyReads, 1 + 1 + 5);
+    if (c.packetCommand) {
+        EXPECT_EQ(busyReads, 1 + 1 + 5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signatures, ProbeSignature,

@@ -176,13 +176,6 @@ INSTANTIATE_TEST_SUITE_P(Bad, ScanBounds,
 
 // ---------------------------------------------------------------- extractors
 
-std::array<uint16_t, 256> Words(int first, std::initializer_list<uint16_t> values) {
-    std::array<uint16_t, 256> w{};
-    int i = first;
-    for (uint16_t v : values) w[static_cast<size_t>(i++)] = v;
-    return w;
-}
-
 void SetWords(int16_t position, const std::array<uint16_t, 256>& w) {
     for (int k = 0; k < 256; ++k) Detection().sIdentify[position][k] = static_cast<int16_t>(w[static_cast<size_t>(k)]);
 }

@@ -1,7 +1,6 @@
 // Device sources: profile names, dump files in both forms and their errors.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,10 +13,7 @@ using Kind = DeviceConfig::Kind;
 
 std::string Data(const std::string& name) {
     // The fixtures sit next to this file.
-    const char* root = std::getenv("TARVINOX_SOURCE");
-    const std::string dir = root ? std::string(root) + "/tests"
-                                 : std::filesystem::path(__FILE__).parent_path().string();
-    return dir + "/data/" + name;
+    return std::filesystem::path(__FILE__).parent_path().string() + "/data/" + name;
 }
 
 TEST(DeviceSource, ProfileNames) {
