@@ -121,11 +121,13 @@ void CpCommandButton(CommandButton& cmd, const std::string& caption) {
 
     if (in.index == 0) {
         if (d.sCurrentWindow < 1) Fail("sCurrentWindow < 1");
-        in.lastCol = static_cast<int16_t>(cmd.col + static_cast<int16_t>(cap.text.size()));
+        // Checked before it is narrowed, so a long caption cannot wrap into range.
+        const int64_t lastCol = int64_t{cmd.col} + static_cast<int64_t>(cap.text.size());
         if (cmd.row < 1) Fail("cmd.row < 1");
         if (cmd.row + 1 > 25) Fail("lastRow > 25");
         if (cmd.col < 1) Fail("cmd.col < 1");
-        if (in.lastCol > 80) Fail("cmd.internal.lastCol > 80");
+        if (lastCol > 80) Fail("cmd.internal.lastCol > 80");
+        in.lastCol = static_cast<int16_t>(lastCol);
 
         ControlEntry entry;
         entry.type = cmd.disabled != 0 ? cCtlButtonOff : cCtlButton;

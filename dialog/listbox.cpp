@@ -354,9 +354,10 @@ void CpListBox(ListBox& lst, const general::TextList& list) {
         if (lst.rows < 4) Fail("lst.rows < 4");
         if (lst.cols < 6) Fail("lst.cols < 6");
         if (lst.row < 1) Fail("lst.row < 1");
-        if (f.lastRow > 25) Fail("lastRow > 25");
+        // Worked out wider than 16 bits, so a huge size cannot wrap into range.
+        if (lst.row + lst.rows - 1 > 25) Fail("lastRow > 25");
         if (lst.col < 1) Fail("lst.col < 1");
-        if (f.lastCol > 80) Fail("lastCol > 80");
+        if (lst.col + lst.cols - 1 > 80) Fail("lastCol > 80");
 
         ControlEntry entry;
         entry.type = type;

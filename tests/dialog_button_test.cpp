@@ -323,7 +323,7 @@ TEST_F(ButtonTest, DisabledAtTheFirstCallNeverTakesTheFocus) {
 TEST_F(ButtonTest, ArgumentChecks) {
     struct Case {
         int16_t row, col;
-        const char* caption;
+        std::string caption;
         bool window;
         const char* condition;   // nullptr: accepted
     };
@@ -337,9 +337,10 @@ TEST_F(ButtonTest, ArgumentChecks) {
         {24, 0, " OK ", true, "cmd.col < 1"},
         {10, 71, "  Cancel  ", true, "cmd.internal.lastCol > 80"},
         {24, 70, "  Cancel  ", true, nullptr},
+        {10, 10, std::string(40000, ' ') + "OK", true, "cmd.internal.lastCol > 80"},   // not wrapped by 16 bits
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
+        SCOPED_TRACE(c.caption.substr(0, 20));
         SCOPED_TRACE(c.condition ? c.condition : "accepted");
         Start(Config());
         if (c.window) {

@@ -544,6 +544,27 @@ TEST_F(ListTest, ChangesMadeByTheApplication) {
     EXPECT_EQ(CurrentEntry(1).scrollBar, -1);
 }
 
+TEST_F(ListTest, NewTextsShowOnRefreshOnlyAndAreDrawnOnce) {
+    list_.selectedItem = 1;
+    Passes(2);
+    const Screen before = testing_support::CaptureScreen();
+    std::vector<std::string> renamed = Numbered(40);
+    renamed[1] = "Second";
+    SetItems(renamed);
+    Passes(3);
+    EXPECT_SCREEN(before, testing_support::CaptureScreen()) << "redrawn without refresh";
+
+    list_.refresh = -1;
+    Pass();
+    EXPECT_EQ(list_.refresh, 0);
+    ExpectView(1, 1, 1);
+
+    // Once: a cell scribbled over on a text row stays so on the next passes.
+    platform::CurrentMachine().Cell(2, cTextTop + 1, cTextLeft)[0] = '#';
+    Passes(3);
+    EXPECT_EQ(platform::CurrentMachine().Cell(2, cTextTop + 1, cTextLeft)[0], '#');
+}
+
 TEST_F(ListTest, OwnerDrawnCountDrawsNoItems) {
     list_.ownerDrawnCount = 40;
     list_.letterSearch = -1;
@@ -604,6 +625,9 @@ TEST_F(ListTest, ArgumentChecks) {
         {20, 0, 6, 20, true, "lst.col < 1"},
         {20, 62, 6, 20, true, "lastCol > 80"},
         {20, 61, 6, 20, true, nullptr},
+        // Far past the screen, not wrapped back into it by 16 bits.
+        {20000, 5, 20000, 20, true, "lastRow > 25"},
+        {5, 20000, 6, 20000, true, "lastCol > 80"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition ? c.condition : "accepted");
