@@ -151,6 +151,24 @@ void PageDown(ListBox& lst, const general::TextList& list, const Frame& f) {
     }
 }
 
+// One step of a scroll-bar press on row `mouseRow`: an arrow moves a line,
+// the track above or below the thumb a page. False on the thumb, on a track
+// without thumb and off the bar's rows.
+bool ScrollBarStep(ListBox& lst, const general::TextList& list, const Frame& f, int16_t mouseRow) {
+    const auto& in = lst.internal;
+    if (mouseRow == in.textTop)
+        LineUp(lst, list, f);
+    else if (mouseRow == in.textBottom)
+        LineDown(lst, list, f);
+    else if (f.thumbUsed && mouseRow > in.textTop && mouseRow < in.thumbRow)
+        PageUp(lst, list, f);
+    else if (f.thumbUsed && mouseRow > in.thumbRow && mouseRow < in.textBottom)
+        PageDown(lst, list, f);
+    else
+        return false;
+    return true;
+}
+
 // Selects item `item` and scrolls it into view.
 void SelectIntoView(ListBox& lst, int16_t item) {
     auto& in = lst.internal;
@@ -185,20 +203,7 @@ void MouseButtonDown(ListBox& lst, const general::TextList& list, const Frame& f
     // A held arrow or track press repeats once per clock tick after its delay.
     if (mouseCol == f.lastCol && in.scrollBar != 0 && in.mouseDown != 0 && in.dragging == 0) {
         float now = platform::Timer();
-        if (now > in.repeatTime) {
-            bool acted = true;
-            if (mouseRow == in.textTop)
-                LineUp(lst, list, f);
-            else if (mouseRow == in.textBottom)
-                LineDown(lst, list, f);
-            else if (f.thumbUsed && mouseRow >= in.textTop + 1 && mouseRow <= in.thumbRow - 1)
-                PageUp(lst, list, f);
-            else if (f.thumbUsed && mouseRow >= in.thumbRow + 1 && mouseRow <= in.textBottom - 1)
-                PageDown(lst, list, f);
-            else
-                acted = false;
-            if (acted) in.repeatTime = now;
-        }
+        if (now > in.repeatTime && ScrollBarStep(lst, list, f, mouseRow)) in.repeatTime = now;
     }
 
     // Thumb drag: the mouse row alone drives the view.
@@ -259,25 +264,12 @@ void MouseButtonDown(ListBox& lst, const general::TextList& list, const Frame& f
         // The scroll bar works without taking the focus.
         d.sMouseCaptured = -1;
         if (in.mouseDown == 0 && in.dragging == 0) {
-            bool started = true;
-            if (mouseRow == in.textTop)
-                LineUp(lst, list, f);
-            else if (mouseRow == in.textBottom)
-                LineDown(lst, list, f);
-            else if (f.thumbUsed && mouseRow <= in.thumbRow - 1)
-                PageUp(lst, list, f);
-            else if (f.thumbUsed && mouseRow >= in.thumbRow + 1)
-                PageDown(lst, list, f);
-            else if (f.thumbUsed && mouseRow == in.thumbRow) {
-                in.dragging = -1;
-                in.mouseDown = -1;
-                started = false;
-            } else {
-                started = false;
-            }
-            if (started) {
+            if (ScrollBarStep(lst, list, f, mouseRow)) {
                 in.mouseDown = -1;
                 in.repeatTime = platform::Timer() + cRepeatDelay;
+            } else if (f.thumbUsed && mouseRow == in.thumbRow) {
+                in.dragging = -1;
+                in.mouseDown = -1;
             }
         }
     }
