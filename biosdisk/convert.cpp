@@ -26,7 +26,14 @@ int32_t Lba(int32_t& cyl, int32_t& head, int32_t& sector, int32_t& heads, int32_
 
 void LbaToChs(int32_t& cyl, int32_t& head, int32_t& sector, int32_t& lba, int32_t& heads,
               int32_t& sectorsPerTrack) {
-    const int32_t perCylinder = heads * sectorsPerTrack;
+    // No argument checks, but a geometry of 0 or one beyond a long is the
+    // runtime error the language raises, not a machine fault.
+    const int64_t product = static_cast<int64_t>(heads) * sectorsPerTrack;
+    if (product > std::numeric_limits<int32_t>::max() || product < std::numeric_limits<int32_t>::min())
+        general::RaiseError(6, "BIOSDISK");
+    const auto perCylinder = static_cast<int32_t>(product);
+    if (perCylinder == 0) general::RaiseError(11, "BIOSDISK");
+    if (perCylinder == -1 && lba == std::numeric_limits<int32_t>::min()) general::RaiseError(6, "BIOSDISK");
     cyl = lba / perCylinder;
     const int32_t rest = lba % perCylinder;
     head = rest / sectorsPerTrack;

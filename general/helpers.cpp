@@ -3,6 +3,7 @@
 // changes a pattern or overflows.
 #include "general/helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -130,9 +131,16 @@ int16_t BinaryValue(const std::string& text) {
     return FromPattern(sum);
 }
 
-std::string NumberText(int64_t n) {
-    return (n < 0 ? "" : " ") + std::to_string(n);
+namespace {
+// The blank that the language puts before a number that is not negative.
+std::string SignBlank(bool negative, const std::string& digits) {
+    std::string text = negative ? "" : " ";
+    text += digits;
+    return text;
 }
+}  // namespace
+
+std::string NumberText(int64_t n) { return SignBlank(n < 0, std::to_string(n)); }
 
 std::string NumberText(double n) {
     if (std::nearbyint(n) == n && std::fabs(n) < 1e15) return NumberText(static_cast<int64_t>(n));
@@ -142,7 +150,7 @@ std::string NumberText(double n) {
     // The language writes fractions without the leading zero: .5, -.25
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);
     else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-    return (n < 0 ? "" : " ") + s;
+    return SignBlank(n < 0, s);
 }
 
 // ---------------------------------------------------------------- lists and texts
@@ -169,12 +177,12 @@ std::string NextToken(const std::string& text, const std::string& delimiters) {
     auto& t = General().token;
     if (!text.empty()) {
         t.text = text;
-        t.length = static_cast<int16_t>(text.size() > 32767 ? 32767 : text.size());
+        t.length = static_cast<int32_t>(std::min<size_t>(text.size(), 32767));
         t.position = 1;
     } else if (t.text.empty()) {
         return "";
     }
-    int count = 0;
+    int32_t count = 0;
     while (t.position + count <= t.length) {
         char c = t.text[static_cast<size_t>(t.position + count - 1)];
         if (delimiters.find(c) != std::string::npos) {
@@ -185,7 +193,7 @@ std::string NextToken(const std::string& text, const std::string& delimiters) {
         }
     }
     std::string token = t.text.substr(static_cast<size_t>(t.position - 1), static_cast<size_t>(count));
-    t.position = static_cast<int16_t>(t.position + count);
+    t.position += count;
     return token;
 }
 

@@ -46,8 +46,12 @@ std::string UniqueFileName(const std::string& path) {
     for (;;) {
         std::string candidate = drive + directory + name.substr(0, static_cast<size_t>(keep)) + "_" +
                                 std::to_string(counter);
-        if (!extension.empty() && extension[0] == '.') candidate += extension.substr(0, 4);
-        else candidate += "." + extension.substr(0, 3);
+        if (!extension.empty() && extension[0] == '.') {
+            candidate += extension.substr(0, 4);
+        } else {
+            candidate += '.';
+            candidate += extension.substr(0, 3);
+        }
         s.sTrappedError = 0;
         TrapOrRaise(static_cast<int16_t>(platform::ProbeDosFile(candidate)));
         if (s.sTrappedError != 0) {

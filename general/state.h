@@ -19,10 +19,12 @@ struct KeyboardDetection {
 struct GeneralModuleState {
     KeyboardDetection getKey;
     KeyboardDetection peekKey;
+    // Long, not integer: after the last token of a 32767-character text the
+    // position is 32768.
     struct Token {
         std::string text;
-        int16_t length = 0;
-        int16_t position = 0;
+        int32_t length = 0;
+        int32_t position = 0;
     } token;
 };
 

@@ -206,6 +206,30 @@ TEST_F(BiosDiskTest, LbaBeyondALongIsAnOverflow) {
     EXPECT_NE(platform::SnapshotText().find("Overflow"), std::string::npos);
 }
 
+TEST_F(BiosDiskTest, LbaToChsWithoutAGeometryEndsWithTheRuntimeError) {
+    // No check of its own: a zero or oversized geometry is the language's
+    // runtime error, never a crash.
+    struct Case { int32_t lba, heads, spt; const char* message; };
+    const Case cases[] = {
+        {1008, 0, 63, "Division by zero"},
+        {1008, 16, 0, "Division by zero"},
+        {1008, 65536, 65536, "Overflow"},
+        {INT32_MIN, -1, 1, "Overflow"},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.message);
+        Start(Config());
+        KeyAtOnce host;
+        platform::SetHost(&host);
+        int32_t cyl = -7, head = -7, sector = -7;
+        EXPECT_EQ(Run([&] { LbaToChs(cyl, head, sector, c.lba, c.heads, c.spt); }), platform::cExitFatalError);
+        platform::SetHost(nullptr);
+        EXPECT_EQ(testing_support::ScreenRow(1).rfind(std::string(c.message) + " in module BIOSDISK", 0), 0u)
+            << testing_support::ScreenRow(1);
+        EXPECT_EQ(cyl, -7);
+    }
+}
+
 // ---------------------------------------------------------------- error texts
 
 TEST_F(BiosDiskTest, BiosErrorTextCoversTheTableAndUnknownCodes) {
@@ -354,6 +378,16 @@ TEST_F(BiosDiskTest, ChsAddressesAbove255CylindersReachTheRightSectors) {
     // 16 heads and 63 sectors per track, 400 cylinders (a sparse image).
     Image("big.img", 400LL * 16 * 63, false);
     StartWith({{0, "big.img"}});
+    // The highest cylinder, 399 (18Fh), comes back with its bits 8 and 9 in CL.
+    DriveParameters dp;
+    int16_t drive0 = 0x80, queried = -7;
+    GetDriveParameters(dp, drive0, queried);
+    ASSERT_EQ(queried, 0);
+    EXPECT_EQ(platform::High(Calls().back().out.cx), 0x8F);
+    EXPECT_EQ(platform::Low(Calls().back().out.cx), 0x7F);
+    EXPECT_EQ(dp.cylinders, 400);
+    EXPECT_EQ(dp.heads, 16);
+    EXPECT_EQ(dp.sectorsPerTrack, 63);
     std::string out(2 * 512, '\0');
     for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(i * 7 + 3);
     DiskBuffer buffer;

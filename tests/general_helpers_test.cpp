@@ -201,6 +201,17 @@ TEST_F(GeneralNextToken, WalksTheRememberedText) {
     EXPECT_EQ(NextToken("a b", ""), "a b");
 }
 
+TEST_F(GeneralNextToken, ATextOfTheLongestLengthIsUsedUpCleanly) {
+    // The position after the last token of a 32767-character text lies
+    // beyond 16 bits; the following calls must still see the text as used up.
+    const std::string longest(32766, 'x');
+    EXPECT_EQ(NextToken(longest + "y", ","), longest + "y");
+    EXPECT_EQ(NextToken("", ","), "");
+    EXPECT_EQ(NextToken("", ","), "");
+    EXPECT_EQ(NextToken(" " + longest, " "), longest);
+    EXPECT_EQ(NextToken("", " "), "");
+}
+
 TEST(GeneralHelpers, TabsAndSpaces) {
     struct Case { const char* in; int16_t width; const char* out; } tabs[] = {
         {"a\tb", 8, "a       b"}, {"\tx", 4, "    x"}, {"abcd\te", 4, "abcd    e"},
