@@ -183,6 +183,63 @@ TEST_F(ButtonTest, KeysPressTheRightButtonOnce) {
     }
 }
 
+TEST_F(ButtonTest, ControlsThatTakeTypedLettersKeepThePlainLetter) {
+    // The focus is on the control registered first, before the button. The
+    // text box types an "x" first, so the button reads the next key before it.
+    enum class First { TextBox, SearchingDropDown, DropDown };
+    struct Case {
+        const char* name;
+        First first;
+        const char* key;
+        int presses;
+    };
+    const Case cases[] = {
+        {"letter into a text box", First::TextBox, "g", 0},
+        {"Alt past a text box", First::TextBox, "Alt+G", 1},
+        {"letter into a searching drop-down", First::SearchingDropDown, "g", 0},
+        {"Alt past a searching drop-down", First::SearchingDropDown, "Alt+G", 1},
+        {"letter past a drop-down that does not search", First::DropDown, "g", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(Config());
+        OpenDesktop(7, 1, "");
+        WindowSpec w;
+        w.rows = 12;
+        w.cols = 50;
+        OpenWindow(w, "");
+        TextBox txt;
+        txt.row = 9, txt.col = 20, txt.cols = 20;
+        std::string text;
+        DropDownListBox ddl;
+        ddl.row = 9, ddl.col = 20, ddl.rows = 6, ddl.cols = 20;
+        ddl.letterSearch = c.first == First::SearchingDropDown ? -1 : 0;
+        general::TextList items(1, 2);
+        items(1) = "Alpha";
+        items(2) = "Beta";
+        CommandButton go;
+        go.row = 13, go.col = 35;
+        int presses = 0;
+        auto pass = [&] {
+            if (c.first == First::TextBox)
+                CpTextBox(txt, text);
+            else
+                CpDropDownListBox(ddl, items);
+            CpCommandButton(go, "  &Go  ");
+            if (go.pressed != 0) ++presses;
+        };
+        pass();
+        pass();
+        ASSERT_EQ(TopWindow().activeControl, 1);
+        if (c.first == First::TextBox) Key("x");
+        Key(c.key);
+        for (int i = 0; i < 4; ++i) pass();
+        EXPECT_EQ(presses, c.presses);
+        EXPECT_EQ(ddl.selectedItem, c.first == First::TextBox ? 0 : 1);
+        if (c.first == First::TextBox) EXPECT_EQ(text, c.presses == 0 ? "xg" : "x");
+    }
+}
+
 TEST_F(ButtonTest, TheFirstOfTwoCancelButtonsCalledTakesEsc) {
     button_[1].cancel = -1;
     Passes(2);
