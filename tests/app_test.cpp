@@ -427,7 +427,10 @@ TEST_F(AppTest, WindowsWarningComesFirstAndAnyAnswerCarriesOn) {
         SCOPED_TRACE(answer);
         WithWindows();
         Scenario s;
-        s.Then([&] { EXPECT_TRUE(SameScreen(WarningScreen(), VisibleScreen())); });
+        s.Then([&] {
+            EXPECT_TRUE(SameScreen(WarningScreen(), VisibleScreen()));
+            EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 2);
+        });
         s.Key(answer);
         s.Then([&] { EXPECT_TRUE(SameScreen(MainScreen(DemoSummary(), 1, false), VisibleScreen())); });
         s.Key("Esc");
@@ -439,7 +442,8 @@ TEST_F(AppTest, WindowsWarningComesFirstAndAnyAnswerCarriesOn) {
 
 // Enter on the selected disk line opens its report; the report scrolls to
 // its end with End and back with Home; Esc returns to the main window as
-// it was, and the same line is still selected.
+// it was, and the same line is still selected; opened again, the report
+// starts at its top.
 TEST_F(AppTest, InformationWindowOfTheDisk) {
     Scenario s;
     Screen main;
@@ -464,12 +468,17 @@ TEST_F(AppTest, InformationWindowOfTheDisk) {
     s.Then([&] {
         EXPECT_TRUE(SameScreen(InfoScreen(main, "Tarvinox - Primary Master ", report, 1), VisibleScreen()));
     });
-    s.Key("Esc");
+    s.Key("End").Key("Esc");
     s.Then([&] {
         EXPECT_TRUE(SameScreen(MainScreen(DemoSummary(), 1, false), VisibleScreen()));
         EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 2);
     });
-    s.Key("Esc");
+    // Opened again, the report starts at its top: no scrolling carries over.
+    s.Key("Enter");
+    s.Then([&] {
+        EXPECT_TRUE(SameScreen(InfoScreen(main, "Tarvinox - Primary Master ", report, 1), VisibleScreen()));
+    });
+    s.Key("Esc").Key("Esc");
     EXPECT_EQ(s.Run(), platform::cExitNormal);
 }
 
@@ -531,6 +540,36 @@ TEST_F(AppTest, ViewInfoInputsOpenOnlyAPresentPosition) {
     s.Click(10, 20).Then(snap(1)).Click(17, 22).Then(opened("click")).Key("Esc").Then(unchanged("click"));
     s.Key("Esc");
     EXPECT_EQ(s.Run(), platform::cExitNormal);
+}
+
+// Tab and Shift+Tab move the focus through the list box, View Info, Rescan
+// and Close, in that order; Enter or Space works the button that has the
+// focus, not the default one, and the focus stays where it was afterwards.
+TEST_F(AppTest, TabOrderAndTheFocusedButton) {
+    Scenario s;
+    auto focused = [&](const Button* b, int selected) {
+        return [&, b, selected] {
+            EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 2) << b->caption;
+            EXPECT_TRUE(SameScreen(MainScreen(DemoSummary(), selected, false, b), VisibleScreen())) << b->caption;
+        };
+    };
+    auto scans = [&](size_t want) { return [&, want] { EXPECT_EQ(s.scanning.size(), want); }; };
+    s.Key("Tab").Then(focused(&cViewInfo, 1)).Key("Space");
+    s.Then([&] {
+        EXPECT_EQ(platform::CurrentMachine().video.visiblePage, 3);
+        EXPECT_EQ(s.scanning.size(), 1u);
+    });
+    s.Key("Esc").Then(focused(&cViewInfo, 1));
+    s.Key("Tab").Then(focused(&cRescan, 1)).Key("Enter").Then(scans(2)).Then(focused(&cRescan, 1));
+    s.Key("Tab").Then(focused(&cClose, 1));
+    // Back on the list: Down moves the selection, so the list has the focus.
+    s.Key("Tab").Key("Down").Then(focused(&cViewInfo, 2));
+    s.Key("Shift+Tab").Then(focused(&cClose, 2));
+    s.Key("Shift+Tab").Then(focused(&cRescan, 2)).Key("Space").Then(scans(3)).Then(focused(&cRescan, 2));
+    s.Key("Shift+Tab").Key("Shift+Tab").Key("Down").Then(focused(&cViewInfo, 3));
+    s.Key("Shift+Tab").Key("Enter");
+    EXPECT_EQ(s.Run(), platform::cExitNormal);
+    EXPECT_EQ(s.scanning.size(), 3u);
 }
 
 // Rescan with the third line selected: the status text shows over the old
