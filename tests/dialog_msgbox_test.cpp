@@ -137,6 +137,7 @@ TEST_F(MessageBoxTest, EveryStyleWithEachDefaultAndItsAnswers) {
         {cMbYesNo, 2, "key Enter", 2},
         {cMbYesNoCancel, 1, "key Enter", 1},
         {cMbYesNoCancel, 1, "key Tab\nkey Enter", 2},
+        {cMbYesNoCancel, 1, "key Esc", 3},
         {cMbYesNoCancel, 2, "key Esc", 3},
         {cMbYesNoCancel, 2, "type y", 1},
         {cMbYesNoCancel, 3, "key Enter", 3},
