@@ -2,6 +2,7 @@
 //
 // The wait counts dummy steps; the calibration measures how many steps fit
 // in a second of the system clock, so both use the identical step.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,10 +45,12 @@ void WaitClockTick() {
 void CalibratedDelay(const int16_t& ms) {
     DetectionState& s = Detection();
     if (s.sDelayCalibrated) {
-        // A product beyond the 32-bit range waits as long as the range allows.
-        int64_t total = static_cast<int64_t>(ms) * s.sLoopsPerMs;
-        if (total > std::numeric_limits<int32_t>::max()) total = std::numeric_limits<int32_t>::max();
-        s.stepTotal = static_cast<int32_t>(total);
+        // A product beyond the 32-bit range is held at its end of the range:
+        // a long wait stays as long as the range allows, a negative count
+        // never wraps round into a wait.
+        const int64_t total = static_cast<int64_t>(ms) * s.sLoopsPerMs;
+        s.stepTotal = static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                                                std::numeric_limits<int32_t>::max()));
         for (s.stepCounter = 1; s.stepCounter <= s.stepTotal; ++s.stepCounter) DummyStep(s);
         return;
     }

@@ -97,6 +97,20 @@ TEST(CalibratedDelay, FirstCallOnlyCalibratesLaterCallsRunMsTimesRate) {
     EXPECT_EQ(s.workingValue, 0.0f);
 }
 
+// On a fast machine the most negative count times the rate lies below the
+// 32-bit range; it must stay negative (no steps), not wrap round into a wait
+// of a billion steps.
+TEST(CalibratedDelay, MostNegativeCountOnAFastMachineRunsNoStep) {
+    StartScripted({});
+    DetectionState& s = Detection();
+    s.sDelayCalibrated = -1;
+    s.sLoopsPerMs = 100000;
+    const int16_t ms = -32768;
+    CalibratedDelay(ms);
+    EXPECT_LT(s.stepTotal, 0);
+    EXPECT_EQ(s.stepCounter, 1) << "no step ran";
+}
+
 // ---------------------------------------------------------------- inp16
 
 TEST(ReadPortWord, PreparesTheRoutineOnceAndReadsTheFullWord) {
