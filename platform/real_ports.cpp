@@ -110,8 +110,18 @@ bool PrepareHardware(std::string& error) {
             return false;
         }
     }
-    // A set-user-ID binary keeps root only as long as ioperm needs it; the
-    // granted ports stay granted.
+    // The kernel shows the port numbers of /proc/ioports only to a reader
+    // with administrator rights (others see 0000-0000), so it is read while
+    // a set-user-ID binary still has them.
+    std::string ioports;
+    {
+        std::ifstream in("/proc/ioports");
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        ioports = text.str();
+    }
+    // A set-user-ID binary keeps root only as long as ioperm and the port
+    // list need it; the granted ports stay granted.
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
     if (::geteuid() != uid || ::getegid() != gid) {
@@ -123,10 +133,7 @@ bool PrepareHardware(std::string& error) {
         }
     }
     Hardware().granted = true;
-    std::ifstream in("/proc/ioports");
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    NoteHardwarePortsClaimed(AtaPortsClaimed(text.str()));
+    NoteHardwarePortsClaimed(AtaPortsClaimed(ioports));
     if (HardwarePortsClaimed())
         std::fprintf(stderr,
                      "tarvinox: a kernel driver claims the ATA ports (see /proc/ioports); "
