@@ -191,3 +191,49 @@ TEST(ProbeSequence, ErrorDeviceStoresNoWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device that answers IDENTIFY DEVICE with the packet signature and then
+// stays busy: the probe's second busy wait runs out.
+struct BusyAfterSignature : platform::PortDevice {
+    uint8_t reg[8] = {0, 0, 0x01, 0, 0, 0, 0xA0, 0};
+    bool busy = false;
+    uint8_t In(uint16_t port) override {
+        if (port == 0x3F6) return busy ? 0xD0 : 0x50;
+        return reg[port - 0x1F0];
+    }
+    void Out(uint16_t port, uint8_t value) override {
+        if (port == 0x3F6) return;
+        if (port == 0x1F7 && value == 0xEC) {
+            reg[4] = 0x14;
+            reg[5] = 0xEB;
+            busy = true;
+        }
+        reg[port - 0x1F0] = value;
+    }
+};
+
+TEST(ProbeSequence, BusyAfterPacketSignatureGetsNoPacketCommand) {
+    StartCalibrated(EmptyDetectConfig());
+    static BusyAfterSignature device;
+    device = BusyAfterSignature{};
+    auto& ports = platform::CurrentMachine().ports;   // ahead of the emulated channel
+    ports.insert(ports.begin(), {{0x1F0, 0x1F7, &device}, {0x3F6, 0x3F6, &device}});
+    Detection().sIdentify[1][0] = 0x0BAD;
+    StartTracing();
+    int16_t status = -1;
+    ProbeDevice(1, status);
+    EXPECT_EQ(status, cProbeBusyTimeout);
+    std::vector<uint16_t> commands;
+    int statusReads = 0;
+    for (const auto& e : PortEvents()) {
+        if (e.kind == TraceEvent::Kind::Out && e.port == 0x1F7) commands.push_back(e.value);
+        if (e.kind == TraceEvent::Kind::In && e.port == 0x3F6) ++statusReads;
+    }
+    EXPECT_EQ(commands, std::vector<uint16_t>{0xEC});
+    EXPECT_EQ(statusReads, 1 + 10) << "one try before the first command, ten before the second";
+    EXPECT_EQ(Detection().sIdentify[1][0], 0x0BAD);
+}
+
+}  // namespace
