@@ -37,10 +37,15 @@ void DetectEnhancedService(KeyboardDetection& d) {
     d.detected = -1;
 }
 
-// Text and code of a keystroke from the enhanced services: character 0 or
-// E0h marks an extended key.
-void EnhancedKey(int16_t scan, int16_t ch, std::string& keyText, int16_t& keyCode) {
-    if (ch == 0 || ch == 0xE0) {
+void NoKey(std::string& keyText, int16_t& keyCode) {
+    keyText.clear();
+    keyCode = 0;
+}
+
+// Text and code of a keystroke: character 0 marks an extended key, and so
+// does E0h from the enhanced services (the grey keys).
+void KeyFromCodes(int16_t scan, int16_t ch, bool enhanced, std::string& keyText, int16_t& keyCode) {
+    if (ch == 0 || (enhanced && ch == 0xE0)) {
         keyText = std::string(1, '\0') + static_cast<char>(scan);
         keyCode = static_cast<int16_t>(256 + scan);
     } else {
@@ -57,16 +62,11 @@ void GetKey(std::string& keyText, int16_t& keyCode) {
     if (d.enhanced == -1) {
         int16_t available = 0, scan = 0, ch = 0;
         CheckEnhancedKey(available, scan, ch);
-        if (available == 0) {
-            keyText.clear();
-            keyCode = 0;
-            return;
-        }
+        if (available == 0) return NoKey(keyText, keyCode);
         ReadEnhancedKey(scan, ch);
         d.lastScan = scan;
         d.lastChar = ch;
-        EnhancedKey(scan, ch, keyText, keyCode);
-        return;
+        return KeyFromCodes(scan, ch, true, keyText, keyCode);
     }
     keyText = platform::Inkey();
     switch (keyText.size()) {
@@ -83,35 +83,18 @@ void PeekKey(std::string& keyText, int16_t& keyCode) {
     if (d.enhanced == -1) {
         int16_t available = 0;
         CheckEnhancedKey(available, scan, ch);
-        if (available == 0) {
-            keyText.clear();
-            keyCode = 0;
-            return;
-        }
-        d.lastScan = scan;
-        d.lastChar = ch;
-        EnhancedKey(scan, ch, keyText, keyCode);
-        return;
+        if (available == 0) return NoKey(keyText, keyCode);
+    } else {
+        platform::Registers r;
+        r.ax = 0x0100;   // look at the next keystroke without removing it
+        platform::Interrupt(0x16, r);
+        if (r.zero) return NoKey(keyText, keyCode);
+        scan = HiByte(static_cast<int16_t>(r.ax));
+        ch = LoByte(static_cast<int16_t>(r.ax));
     }
-    platform::Registers r;
-    r.ax = 0x0100;   // look at the next keystroke without removing it
-    platform::Interrupt(0x16, r);
-    if (r.zero) {
-        keyText.clear();
-        keyCode = 0;
-        return;
-    }
-    scan = HiByte(static_cast<int16_t>(r.ax));
-    ch = LoByte(static_cast<int16_t>(r.ax));
     d.lastScan = scan;
     d.lastChar = ch;
-    if (ch == 0) {
-        keyText = std::string(1, '\0') + static_cast<char>(scan);
-        keyCode = static_cast<int16_t>(256 + scan);
-    } else {
-        keyText = std::string(1, static_cast<char>(ch));
-        keyCode = ch;
-    }
+    KeyFromCodes(scan, ch, d.enhanced == -1, keyText, keyCode);
 }
 
 int16_t AltKeyCode(const std::string& text) {

@@ -48,9 +48,10 @@ int ProbeDosFile(const std::string& path) {
             part += c;
             continue;
         }
-        if (part == "..") return 76;   // Path not found: it would leave the directory
         // "NAME." is NAME without an extension.
         if (part.size() > 1 && part.back() == '.' && part != "..") part.pop_back();
+        // Path not found: it would leave the directory ("..", or "..." less its dot).
+        if (part == "..") return 76;
         if (!part.empty() && part != ".") parts.push_back(part);
         part.clear();
     }

@@ -101,6 +101,8 @@ TEST_F(PathsTest, ProbeDosFileMapsDosPathsOntoTheCurrentDirectory) {
         {"DIR\\FILE.TXT", 0},       {"c:\\dir\\file.txt", 0},  {"\\DIR\\.\\FILE.TXT", 0},
         {"DIR\\OTHER.TXT", 53},     {"NODIR\\FILE.TXT", 76},   {"DIR\\..\\..\\FILE.TXT", 76},
         {"B:FILE.TXT", 71},         {"DIR\\FILE", 53},
+        // "..." without its trailing dot would be the parent directory.
+        {"...\\FILE.TXT", 76},     {"DIR\\...\\FILE.TXT", 76},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::ProbeDosFile(c.path), c.error) << c.path;
 }
