@@ -41,6 +41,42 @@ int16_t ResetBeforeRetry(int16_t& drive) {
     return status;
 }
 
+void PutWord(std::string& bytes, size_t at, int32_t v) {
+    bytes[at] = static_cast<char>(v & 0xFF);
+    bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void PutLong(std::string& bytes, size_t at, int32_t v) {
+    PutWord(bytes, at, v & 0xFFFF);
+    PutWord(bytes, at + 2, static_cast<int32_t>(static_cast<uint32_t>(v) >> 16));
+}
+int16_t GetWord(const std::string& bytes, size_t at) {
+    return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
+}
+int32_t GetLong(const std::string& bytes, size_t at) {
+    return static_cast<int32_t>(static_cast<uint16_t>(GetWord(bytes, at)) |
+                                (static_cast<uint32_t>(static_cast<uint16_t>(GetWord(bytes, at + 2))) << 16));
+}
+
+// Four attempts at the loaded call, a reset of the drive before each
+// repeat: 0, the failing reset's status, or AH of the last call. A failed
+// extended call leaves the count of blocks it did transfer in its packet;
+// the repeat asks for all of them again.
+int16_t CallWithRetries(int16_t& drive, const platform::Registers& load, std::string* packet, int16_t blocks) {
+    int16_t last = 0;
+    for (int attempt = 1; attempt <= cAttempts; ++attempt) {
+        if (attempt > 1) {
+            const int16_t reset = ResetBeforeRetry(drive);
+            if (reset != 0) return reset;
+            if (packet) PutWord(*packet, 2, blocks);
+        }
+        platform::Registers r = load;
+        platform::Interrupt(0x13, r);
+        if (!r.carry) return 0;
+        last = static_cast<int16_t>(platform::High(r.ax));
+    }
+    return last;
+}
+
 void ChsTransfer(int16_t function, const char* procedure, int16_t& drive, int16_t& cyl, int16_t& head,
                  int16_t& sector, int16_t& sectorCount, DiskBuffer& buffer, int16_t& status) {
     CheckDrive(drive, procedure);
@@ -60,45 +96,13 @@ void ChsTransfer(int16_t function, const char* procedure, int16_t& drive, int16_
     general::SetWord(cx, general::LoByte(cyl), static_cast<int16_t>(sector | cylHigh));
     general::SetWord(dx, head, drive);
 
-    int16_t last = 0;
-    for (int attempt = 1; attempt <= cAttempts; ++attempt) {
-        if (attempt > 1) {
-            const int16_t reset = ResetBeforeRetry(drive);
-            if (reset != 0) {
-                status = reset;
-                return;
-            }
-        }
-        platform::Registers r;
-        r.ax = Pattern(ax);
-        r.cx = Pattern(cx);
-        r.dx = Pattern(dx);
-        r.es = Pattern(general::LoWord(buffer.segment));
-        r.bx = Pattern(general::LoWord(buffer.offset));
-        platform::Interrupt(0x13, r);
-        if (!r.carry) {
-            status = 0;
-            return;
-        }
-        last = static_cast<int16_t>(platform::High(r.ax));
-    }
-    status = last;
-}
-
-void PutWord(std::string& bytes, size_t at, int32_t v) {
-    bytes[at] = static_cast<char>(v & 0xFF);
-    bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void PutLong(std::string& bytes, size_t at, int32_t v) {
-    PutWord(bytes, at, v & 0xFFFF);
-    PutWord(bytes, at + 2, static_cast<int32_t>(static_cast<uint32_t>(v) >> 16));
-}
-int16_t GetWord(const std::string& bytes, size_t at) {
-    return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
-}
-int32_t GetLong(const std::string& bytes, size_t at) {
-    return static_cast<int32_t>(static_cast<uint16_t>(GetWord(bytes, at)) |
-                                (static_cast<uint32_t>(static_cast<uint16_t>(GetWord(bytes, at + 2))) << 16));
+    platform::Registers load;
+    load.ax = Pattern(ax);
+    load.cx = Pattern(cx);
+    load.dx = Pattern(dx);
+    load.es = Pattern(general::LoWord(buffer.segment));
+    load.bx = Pattern(general::LoWord(buffer.offset));
+    status = CallWithRetries(drive, load, nullptr, 0);
 }
 
 // The offset of a module buffer in the data segment.
@@ -127,31 +131,12 @@ void ExtendedTransfer(uint16_t function, const char* procedure, int16_t& drive, 
     PutLong(packet, 12, 0);
     const uint16_t packetOffset = OffsetOf(packet);
 
-    int16_t last = 0;
-    for (int attempt = 1; attempt <= cAttempts; ++attempt) {
-        if (attempt > 1) {
-            const int16_t reset = ResetBeforeRetry(drive);
-            if (reset != 0) {
-                status = reset;
-                return;
-            }
-            // A failed call leaves the count of blocks it did transfer in
-            // the packet; the repeat asks for all of them again.
-            PutWord(packet, 2, general::LoWord(blockCount));
-        }
-        platform::Registers r;
-        r.ax = function;
-        r.dx = static_cast<uint16_t>(general::LoByte(drive));
-        r.ds = platform::DataSegment();
-        r.si = packetOffset;
-        platform::Interrupt(0x13, r);
-        if (!r.carry) {
-            status = 0;
-            return;
-        }
-        last = static_cast<int16_t>(platform::High(r.ax));
-    }
-    status = last;
+    platform::Registers load;
+    load.ax = function;
+    load.dx = static_cast<uint16_t>(general::LoByte(drive));
+    load.ds = platform::DataSegment();
+    load.si = packetOffset;
+    status = CallWithRetries(drive, load, &packet, general::LoWord(blockCount));
 }
 
 // A reset or a query: AX and DX loaded, status from AH when carry is set.
