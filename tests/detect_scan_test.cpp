@@ -51,16 +51,22 @@ TEST(ScanDevices, OrderAndPausesFromThePortLog) {
         EXPECT_GT(pause, 0.25) << "before probe " << p + 1;
         EXPECT_LT(pause, 1.0) << "before probe " << p + 1;
     }
-    // The first probe is the primary slave, which the master answers for:
-    // three waits up to the read-back, one busy try, one after the command,
-    // and five data tries.
-    int waits = 0;
-    for (size_t i = starts[0] + 1; i < starts[1]; ++i) {
-        const double gap = events[i].machineSeconds - events[i - 1].machineSeconds;
-        EXPECT_LT(gap, 0.1) << "event " << i;
-        if (gap > 0.004) ++waits;
+    // The 10 ms waits of each probe: three up to the read-back, then the busy
+    // tries, one after IDENTIFY DEVICE, one more busy try after a packet
+    // signature, and the data tries. The missing slaves are answered for by
+    // their masters (five data tries; the CD-ROM's registers show the packet
+    // signature to its missing slave too).
+    const int expectedWaits[] = {3 + 1 + 1 + 5, 3 + 1 + 1 + 1, 3 + 1 + 1 + 1 + 5, 3 + 1 + 1 + 1 + 1};
+    starts.push_back(events.size());
+    for (size_t p = 0; p + 1 < starts.size(); ++p) {
+        int waits = 0;
+        for (size_t i = starts[p] + 1; i < starts[p + 1]; ++i) {
+            const double gap = events[i].machineSeconds - events[i - 1].machineSeconds;
+            EXPECT_LT(gap, 0.1) << "event " << i;
+            if (gap > 0.004) ++waits;
+        }
+        EXPECT_EQ(waits, expectedWaits[p]) << "probe " << p + 1;
     }
-    EXPECT_EQ(waits, 3 + 1 + 1 + 5);
     // No wait after the last probe: the scan ends with its last port access.
     EXPECT_EQ(events.back().port, 0x176);
 }

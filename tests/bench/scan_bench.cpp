@@ -41,7 +41,8 @@ void BM_CalibratedDelay(benchmark::State& state) {
 }
 BENCHMARK(BM_CalibratedDelay)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Three pauses of 500 ms and 33 register waits of 10 ms: 1.83 s requested.
+// Three pauses of 500 ms and 34 register waits of 10 ms (10, 6, 11 and 7 in
+// the probe order 2, 1, 4, 3): 1.84 s requested.
 void BM_ScanDemoPc(benchmark::State& state) {
     Calibrate();
     general::TextList list(1, 4);
@@ -51,7 +52,7 @@ void BM_ScanDemoPc(benchmark::State& state) {
         tarvinox::ScanDevices(list);
         total += Now() - start;
     }
-    state.counters["ratio"] = total / static_cast<double>(state.iterations()) / 1.83;
+    state.counters["ratio"] = total / static_cast<double>(state.iterations()) / 1.84;
 }
 BENCHMARK(BM_ScanDemoPc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
