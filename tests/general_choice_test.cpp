@@ -112,6 +112,18 @@ TEST_F(ChoiceTest, ADefaultBeyondTheKeysIsAnAssertion) {
     EXPECT_EQ(platform::SnapshotText().find("Go ["), std::string::npos);   // nothing was written
 }
 
+TEST_F(ChoiceTest, ANegativeDefaultIsTheRuntimesIllegalFunctionCallWithoutALog) {
+    platform::SetHost(nullptr);
+    KeyAtOnce keyAtOnce;
+    platform::SetHost(&keyAtOnce);
+    std::string keys = "yn";
+    EXPECT_EQ(Run([&] { general::Choice("Go", keys, -1); }), platform::cExitFatalError);
+    platform::SetHost(nullptr);
+    EXPECT_EQ(Log(), "");   // no check of the procedure failed
+    EXPECT_EQ(testing_support::ScreenRow(5).rfind("Illegal function call in module GENERAL", 0), 0u)
+        << testing_support::ScreenRow(5);
+}
+
 // ---------------------------------------------------------------- EditLine
 
 TEST_F(ChoiceTest, EditLineEditsTheText) {
