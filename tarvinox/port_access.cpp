@@ -22,6 +22,12 @@ inline void DummyStep(DetectionState& s) {
     working = std::pow(static_cast<float>(working), static_cast<float>(exponent));
 }
 
+// Runs the dummy step for step counter = 1 up to the step total; none when
+// the total is 0 or negative. The calibration and the delay share it.
+void RunSteps(DetectionState& s) {
+    for (s.stepCounter = 1; s.stepCounter <= s.stepTotal; ++s.stepCounter) DummyStep(s);
+}
+
 // The calibration count doubles per pass; it stops growing here rather than
 // overflow when the clock never shows a long enough pass.
 constexpr int32_t cMaxCalibrationCount = 1 << 30;
@@ -51,7 +57,7 @@ void CalibratedDelay(const int16_t& ms) {
         const int64_t total = static_cast<int64_t>(ms) * s.sLoopsPerMs;
         s.stepTotal = static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
                                                                 std::numeric_limits<int32_t>::max()));
-        for (s.stepCounter = 1; s.stepCounter <= s.stepTotal; ++s.stepCounter) DummyStep(s);
+        RunSteps(s);
         return;
     }
     s.calibrationCount = 100;
@@ -59,7 +65,7 @@ void CalibratedDelay(const int16_t& ms) {
     for (;;) {
         s.t1 = platform::Timer();
         s.stepTotal = s.calibrationCount;
-        for (s.stepCounter = 1; s.stepCounter <= s.stepTotal; ++s.stepCounter) DummyStep(s);
+        RunSteps(s);
         s.t2 = platform::Timer();
         if (s.t2 > s.t1 + 1.0f || s.calibrationCount >= cMaxCalibrationCount) break;
         s.calibrationCount *= 2;
