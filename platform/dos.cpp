@@ -48,14 +48,15 @@ bool WriteNewFile(const std::string& name, const std::string& content, std::stri
         return false;
     }
     // No link is followed and nothing but a regular file is written: a FIFO
-    // or device in the log's place must not block or receive the text.
+    // or device in the log's place must not block or receive the text, and
+    // a hard link must not carry it into another file.
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = FileErrorText(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
         ::close(fd);
         error = "Path/File access error";
         return false;

@@ -77,6 +77,10 @@ const Obstacle cObstacles[] = {
      }, fs::file_type::symlink},
     {"dangling symbolic link", [](const fs::path& d) { fs::create_symlink(d / "target.txt", "errorlog.bas"); },
      fs::file_type::symlink},
+    {"hard link to another file", [](const fs::path& d) {
+         WriteAll(d / "target.txt", "keep me");
+         fs::create_hard_link(d / "target.txt", "errorlog.bas");
+     }, fs::file_type::regular},
     {"directory", [](const fs::path&) { fs::create_directory("errorlog.bas"); }, fs::file_type::directory},
     {"FIFO without a reader", [](const fs::path&) { ASSERT_EQ(::mkfifo("errorlog.bas", 0644), 0); },
      fs::file_type::fifo},
