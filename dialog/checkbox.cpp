@@ -51,11 +51,13 @@ void CpCheckBox(CheckBox& chk, const std::string& caption) {
         std::string text;
         int16_t hot = 0;
         SplitCaption(caption, text, hot);
-        in.lastCol = static_cast<int16_t>(chk.col + 3 + static_cast<int16_t>(text.size()));
+        // checked before it is narrowed to 16 bits, so a huge column or caption cannot wrap past the check
+        int32_t lastCol = chk.col + 3 + static_cast<int32_t>(text.size());
+        in.lastCol = static_cast<int16_t>(lastCol);
         if (chk.row < 1) Fail("chk.row < 1");
         if (chk.row > 25) Fail("chk.row > 25");
         if (chk.col < 1) Fail("chk.col < 1");
-        if (in.lastCol > 80) Fail("chk.internal.lastCol > 80");
+        if (lastCol > 80) Fail("chk.internal.lastCol > 80");
         SetHotKey(text, hot, in.hotKey, in.altKey);
         ControlEntry entry;
         entry.type = cCtlCheckBox;

@@ -143,8 +143,9 @@ void CpDropDownListBox(DropDownListBox& ddl, const general::TextList& list) {
     DropDownListBox::Internal& in = ddl.internal;
     if (list.LBound() != 1) Fail("LBOUND(list$) <> 1");
     int16_t itemCount = static_cast<int16_t>(list.UBound());
-    int16_t lastRow = static_cast<int16_t>(ddl.row + ddl.rows - 1);
-    int16_t lastCol = static_cast<int16_t>(ddl.col + ddl.cols - 1);
+    // 32 bits, so a huge height or width cannot wrap past the checks
+    int32_t lastRow = ddl.row + ddl.rows - 1;
+    int32_t lastCol = ddl.col + ddl.cols - 1;
     int16_t type = ddl.letterSearch ? cCtlDropDownSearch : cCtlDropDown;
 
     if (in.index == 0) {
@@ -159,14 +160,14 @@ void CpDropDownListBox(DropDownListBox& ddl, const general::TextList& list) {
         entry.type = type;
         entry.row = entry.lastRow = ddl.row;
         entry.col = ddl.col;
-        entry.lastCol = lastCol;
+        entry.lastCol = static_cast<int16_t>(lastCol);
         in.index = RegisterControl(entry, true);
         in.textWidth = static_cast<int16_t>(ddl.cols - 4);
         if (ddl.selectedItem == 0) {
             ddl.selectedItem = 1;
             in.shownItem = 1;
         }
-        in.arrowCol = lastCol;
+        in.arrowCol = static_cast<int16_t>(lastCol);
         SetWindowColors();
         mouse::HideMouseCursorIf(ddl.row, ddl.col, 1, ddl.cols);
         platform::Locate(ddl.row, ddl.col);

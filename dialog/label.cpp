@@ -24,7 +24,8 @@ void CpLabel(Label& lbl, const std::string& caption) {
         std::string text;
         int16_t hot = 0;
         SplitCaption(caption, text, hot);
-        int16_t lastCol = static_cast<int16_t>(lbl.col + static_cast<int16_t>(text.size()) - 1);
+        // 32 bits, so a huge column or caption cannot wrap past the check
+        int32_t lastCol = lbl.col + static_cast<int32_t>(text.size()) - 1;
         if (lbl.row < 1) Fail("lbl.row < 1");
         if (lbl.row > 25) Fail("lbl.row > 25");
         if (lbl.col < 1) Fail("lbl.col < 1");
@@ -34,7 +35,7 @@ void CpLabel(Label& lbl, const std::string& caption) {
         entry.type = cCtlLabel;
         entry.row = entry.lastRow = lbl.row;
         entry.col = lbl.col;
-        entry.lastCol = lastCol;
+        entry.lastCol = static_cast<int16_t>(lastCol);
         in.index = RegisterControl(entry, false);
         const WindowState& w = TopWindow();
         PrintCaption(lbl.row, lbl.col, w.fore, w.back, 15, hot ? static_cast<int16_t>(lbl.col + hot - 1) : 0, text);

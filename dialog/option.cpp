@@ -70,11 +70,13 @@ void CpOptionButton(OptionButton& opt, const std::string& caption) {
         std::string text;
         int16_t hot = 0;
         SplitCaption(caption, text, hot);
-        in.lastCol = static_cast<int16_t>(opt.col + 3 + static_cast<int16_t>(text.size()));
+        // checked before it is narrowed to 16 bits, so a huge column or caption cannot wrap past the check
+        int32_t lastCol = opt.col + 3 + static_cast<int32_t>(text.size());
+        in.lastCol = static_cast<int16_t>(lastCol);
         if (opt.row < 1) Fail("opt.row < 1");
         if (opt.row > 25) Fail("opt.row > 25");
         if (opt.col < 1) Fail("opt.col < 1");
-        if (in.lastCol > 80) Fail("opt.internal.lastCol > 80");
+        if (lastCol > 80) Fail("opt.internal.lastCol > 80");
         SetHotKey(text, hot, in.hotKey, in.altKey);
         ControlEntry entry;
         entry.type = cCtlOptionButton;

@@ -75,7 +75,9 @@ void CpTextBox(TextBox& txt, std::string& text) {
         if (d.sCurrentWindow < 1) Fail("sCurrentWindow < 1");
         if (txt.cols < 1) Fail("txt.cols < 1");
         in.firstCol = static_cast<int16_t>(txt.col + 1);
-        in.lastCol = static_cast<int16_t>(txt.col + txt.cols - 2);
+        // checked before it is narrowed to 16 bits, so a huge width cannot wrap past the check
+        int32_t lastCol = txt.col + txt.cols - 2;
+        in.lastCol = static_cast<int16_t>(lastCol);
         in.fieldWidth = static_cast<int16_t>(txt.cols - 2);
         in.scrollPos = 1;
         in.cursorCol = in.firstCol;
@@ -83,7 +85,7 @@ void CpTextBox(TextBox& txt, std::string& text) {
         if (txt.row < 1) Fail("txt.row < 1");
         if (txt.row > 25) Fail("txt.row > 25");
         if (txt.col < 1) Fail("txt.col < 1");
-        if (in.lastCol >= 80) Fail("txt.internal.lastCol >= 80");
+        if (lastCol >= 80) Fail("txt.internal.lastCol >= 80");
         ControlEntry entry;
         entry.type = cCtlTextBox;
         entry.row = entry.lastRow = txt.row;

@@ -404,6 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "DIALOG|CpCheckBox|chk.col < 1"},
         CheckCase{"ChkTooWide", [] { CheckBox c = Chk(5, 8); dialog::CpCheckBox(c, std::string(70, 'w')); }, true,
                   "DIALOG|CpCheckBox|chk.internal.lastCol > 80"},
+        // a column so large that col + 3 + length runs past 16 bits still fails the check
+        CheckCase{"ChkColumnWraps", [] { CheckBox c = Chk(5, 32767); dialog::CpCheckBox(c, "x"); }, true,
+                  "DIALOG|CpCheckBox|chk.internal.lastCol > 80"},
         CheckCase{"OptNoWindow", [] { OptionButton o = Opt(5, 5); dialog::CpOptionButton(o, "x"); }, false,
                   "DIALOG|CpOptionButton|sCurrentWindow < 1"},
         CheckCase{"OptEmpty", [] { OptionButton o = Opt(5, 5); dialog::CpOptionButton(o, ""); }, true,
@@ -416,6 +419,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "DIALOG|CpOptionButton|opt.col < 1"},
         CheckCase{"OptTooWide", [] { OptionButton o = Opt(5, 8); dialog::CpOptionButton(o, std::string(70, 'w')); },
                   true, "DIALOG|CpOptionButton|opt.internal.lastCol > 80"},
+        CheckCase{"OptColumnWraps", [] { OptionButton o = Opt(5, 32767); dialog::CpOptionButton(o, "x"); }, true,
+                  "DIALOG|CpOptionButton|opt.internal.lastCol > 80"},
         CheckCase{"LblNoWindow", [] { Label l = Lbl(5, 5); dialog::CpLabel(l, "x"); }, false,
                   "DIALOG|CpLabel|sCurrentWindow < 1"},
         CheckCase{"LblEmpty", [] { Label l = Lbl(5, 5); dialog::CpLabel(l, ""); }, true,
@@ -427,6 +432,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LblColLow", [] { Label l = Lbl(5, 0); dialog::CpLabel(l, "x"); }, true,
                   "DIALOG|CpLabel|lbl.col < 1"},
         CheckCase{"LblTooWide", [] { Label l = Lbl(5, 72); dialog::CpLabel(l, "0123456789"); }, true,
+                  "DIALOG|CpLabel|lastCol > 80"},
+        CheckCase{"LblColumnWraps", [] { Label l = Lbl(5, 32767); dialog::CpLabel(l, "xy"); }, true,
                   "DIALOG|CpLabel|lastCol > 80"},
         // the widest accepted captions end in column 80
         CheckCase{"LblFitsAt71", [] { Label l = Lbl(5, 71); dialog::CpLabel(l, "0123456789");

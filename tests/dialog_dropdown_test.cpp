@@ -299,6 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LastRowHigh", true, 19, 10, 8, 20, 1, 0, "DIALOG|CpDropDownListBox|lastRow > 25"},
         CheckCase{"ColLow", true, 4, 0, 8, 20, 1, 0, "DIALOG|CpDropDownListBox|ddl.col < 1"},
         CheckCase{"LastColHigh", true, 4, 62, 8, 20, 1, 0, "DIALOG|CpDropDownListBox|lastCol > 80"},
+        // row + rows - 1 and col + cols - 1 past 16 bits still fail their checks
+        CheckCase{"RowsWrap", true, 4, 10, 32767, 20, 1, 0, "DIALOG|CpDropDownListBox|lastRow > 25"},
+        CheckCase{"ColsWrap", true, 4, 10, 8, 32767, 1, 0, "DIALOG|CpDropDownListBox|lastCol > 80"},
         CheckCase{"SelectionAbove", true, 4, 10, 8, 20, 1, 4, "DIALOG|CpDropDownListBox|ddl.selectedItem > itemCount"},
         CheckCase{"SelectionBelow", true, 4, 10, 8, 20, 1, -1, "DIALOG|CpDropDownListBox|ddl.selectedItem < 1"},
         CheckCase{"FitsTheScreen", true, 18, 61, 8, 20, 1, 3, ""}),

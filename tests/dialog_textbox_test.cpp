@@ -269,6 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"ColLow", 5, 0, 10, true, "DIALOG|CpTextBox|txt.col < 1"},
                       // closing bracket in column 81
                       CheckCase{"TooWide", 5, 71, 11, true, "DIALOG|CpTextBox|txt.internal.lastCol >= 80"},
+                      // col + cols - 2 past 16 bits still fails the check
+                      CheckCase{"WidthWraps", 5, 10, 32767, true, "DIALOG|CpTextBox|txt.internal.lastCol >= 80"},
                       CheckCase{"EndsInColumn80", 5, 71, 10, true, ""}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
