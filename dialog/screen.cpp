@@ -68,8 +68,9 @@ void SetColor(int16_t fore, int16_t back) {
 void SetAttribute(int16_t row, int16_t col, int16_t rows, int16_t cols, int16_t fore, int16_t back) {
     if (BadColor(fore)) general::FailAssertion(cModule, "SetAttribute", cForeText);
     if (BadColor(back)) general::FailAssertion(cModule, "SetAttribute", cBackText);
-    int16_t lastRow = static_cast<int16_t>(row + rows - 1);
-    int16_t lastCol = static_cast<int16_t>(col + cols - 1);
+    // Wider than 16 bits, so a huge count cannot wrap back into range.
+    const int32_t lastRow = int32_t{row} + rows - 1;
+    const int32_t lastCol = int32_t{col} + cols - 1;
     if (row < 1) general::FailAssertion(cModule, "SetAttribute", "row < 1");
     if (lastRow > 25) general::FailAssertion(cModule, "SetAttribute", "lastRow > 25");
     if (col < 1) general::FailAssertion(cModule, "SetAttribute", "col < 1");

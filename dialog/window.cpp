@@ -68,12 +68,13 @@ void OpenWindow(const WindowSpec& win, const std::string& title) {
 
     int16_t row = win.row != 0 ? win.row : static_cast<int16_t>(13 - win.rows / 2);
     int16_t col = win.col != 0 ? win.col : static_cast<int16_t>(41 - win.cols / 2);
-    auto lastRow = static_cast<int16_t>(row + win.rows - 1);
-    auto lastCol = static_cast<int16_t>(col + win.cols - 1);
+    // Checked wider than 16 bits, so a huge size cannot wrap back into range.
     if (row < 1) general::FailAssertion(cModule, "OpenWindow", "row < 1");
-    if (lastRow > 25) general::FailAssertion(cModule, "OpenWindow", "lastRow > 25");
+    if (int32_t{row} + win.rows - 1 > 25) general::FailAssertion(cModule, "OpenWindow", "lastRow > 25");
     if (col < 1) general::FailAssertion(cModule, "OpenWindow", "col < 1");
-    if (lastCol > 80) general::FailAssertion(cModule, "OpenWindow", "lastCol > 80");
+    if (int32_t{col} + win.cols - 1 > 80) general::FailAssertion(cModule, "OpenWindow", "lastCol > 80");
+    const auto lastRow = static_cast<int16_t>(row + win.rows - 1);
+    const auto lastCol = static_cast<int16_t>(col + win.cols - 1);
 
     WindowState& e = s.sWindow[w];
     e.row = row;

@@ -99,6 +99,8 @@ TEST_F(ScreenTest, SetAttributeChecksInOrder) {
         {0, 1, 1, 1, 7, 1, "row < 1"},
         {1, 0, 1, 1, 7, 1, "col < 1"},
         {1, 80, 1, 2, 7, 1, "lastCol > 80"},
+        {2, 1, 32767, 1, 7, 1, "lastRow > 25"},   // past the 16-bit range
+        {1, 2, 1, 32767, 7, 1, "lastCol > 80"},
         {0, 0, 30, 90, 16, 1, "fore < 0 OR fore > cHiWhite AND fore <> cBlack"},
         {0, 0, 30, 90, 7, 33, "back < 0 OR back > cHiWhite AND back <> cBlack"},
         {0, 0, 30, 90, 7, 1, "row < 1"},

@@ -280,6 +280,8 @@ TEST_F(WindowTest, OpenAndCloseCheckInOrder) {
         {Spec(20, -1, 7, 10), "lastRow > 25"},
         {Spec(0, -2, 3, 10), "col < 1"},
         {Spec(0, 50, 3, 40), "lastCol > 80"},
+        {Spec(25, 1, 32767, 10), "lastRow > 25"},   // past the 16-bit range
+        {Spec(1, 80, 3, 32767), "lastCol > 80"},
         {Spec(0, 0, 3, 10, 3), "bad win.border value"},
         {Spec(0, 0, 3, 10, -1), "bad win.border value"},
     };
