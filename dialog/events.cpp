@@ -171,6 +171,8 @@ int16_t TakeKey(int16_t keyCode) {
 }
 
 void SetActiveControl(int16_t control, int16_t direction) {
+    // Checked first, so a bad direction is caught even in a window with no
+    // candidate to scan.
     if (direction < 0 || direction > 6)
         general::FailAssertion(cModule, "SetActiveControl", "bad direction value");
     WindowState& win = TopWindow();

@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventsTest, BadDirectionIsRefused) {
+    // Even with no control to scan.
+    ExpectAssertion([] { SetActiveControl(0, 9); }, "SetActiveControl", "bad direction value");
     Layout(cRowOfButtons);
     for (int16_t direction : {int16_t{7}, int16_t{-1}})
         ExpectAssertion([&] { SetActiveControl(1, direction); }, "SetActiveControl", "bad direction value");

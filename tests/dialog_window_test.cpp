@@ -143,6 +143,11 @@ TEST_F(WindowTest, TitleBarIsSolidUntilAWindowCoversIt) {
     EXPECT_EQ(Chars(2, 3, 3, 12), "\xDA\xC4\xC4\xC4 Hi \xC4\xC4\xC4\xBF");
     EXPECT_EQ(Attrs(2, 3, 3, 12), "FFFFFFFFF0F0F0F0FFFFFFFF");
     CloseWindow();
+    // A bar keeps its two blanks round an empty title.
+    OpenWindow(w, "");
+    EXPECT_EQ(Chars(2, 3, 3, 12), "\xDA\xC4\xC4\xC4\xC4  \xC4\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(Attrs(2, 3, 3, 12), "FFFFFFFFFFF0F0FFFFFFFFFF");
+    CloseWindow();
 
     w.titleFore = 14;
     w.titleBack = 4;
