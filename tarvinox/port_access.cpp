@@ -23,8 +23,9 @@ inline void DummyStep(DetectionState& s) {
 }
 
 // Runs the dummy step for step counter = 1 up to the step total; none when
-// the total is 0 or negative. The calibration and the delay share it.
-void RunSteps(DetectionState& s) {
+// the total is 0 or negative. Kept out of line, so that the calibration
+// measures the very machine code the delay runs.
+[[gnu::noinline]] void RunSteps(DetectionState& s) {
     for (s.stepCounter = 1; s.stepCounter <= s.stepTotal; ++s.stepCounter) DummyStep(s);
 }
 
