@@ -162,6 +162,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             return false;
         }
     }
+    // Real devices take their own time; a faster clock would cut every
+    // wait for them short.
+    if (options.config.hardware && options.config.speed != 1.0) {
+        error = "--speed cannot be combined with --hardware: real devices need real time";
+        return false;
+    }
     if (options.mode == Options::Mode::Script) {
         options.config.clock = ClockMode::Machine;
         if (!ParseScript(options.scriptFile, options.steps, error)) return false;

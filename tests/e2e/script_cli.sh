@@ -58,6 +58,9 @@ expect_empty out "malformed script line"
 run "missing script" 2 --script "$work/none.txt"
 expect_in err "$work/none.txt: cannot read the script" "missing script"
 
+run "speed with real ports" 2 --hardware --speed 10 --report
+expect_in err "--speed cannot be combined with --hardware" "speed with real ports"
+
 run "report and script" 2 --report --script "$work/bad.txt"
 expect_in err "--report and --script cannot be combined" "report and script"
 
