@@ -1,11 +1,14 @@
-// Caption helpers shared by the check box, the option button and the label:
-// the "&" that marks the hot letter, and the hot-key test of a later call.
+// Caption helpers shared by the captioned controls: the "&" that marks the
+// hot letter and the hot-key test of a later call; and the mouse and focus
+// keys that the check box and the option button handle alike.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "dialog/controls.h"
+#include "dialog/state.h"
+#include "dialog/window.h"
 #include "general/keyboard.h"
 
 namespace dialog {
@@ -44,6 +47,48 @@ inline bool HotKeyHit(char hotKey, int16_t altKey, const std::string& keyText, i
         if (active != cCtlDropDownSearch && active != cCtlListBoxSearch && active != cCtlTextBox) return true;
     }
     return keyCode == altKey;
+}
+
+// The press of a check box or option button, whose area is its row from
+// `col` to `lastCol`: a press that starts there while nobody holds the
+// mouse gives the control the focus and is held by it. Returns true when
+// the held press is let go over the area; let go elsewhere it does nothing.
+inline bool ReleasedOnControl(int16_t index, int16_t row, int16_t col, int16_t lastCol, int16_t& held,
+                              int16_t mouseRow, int16_t mouseCol, int16_t mouseDown) {
+    DialogModuleState& d = Dialog();
+    bool inArea = mouseRow == row && mouseCol >= col && mouseCol <= lastCol;
+    if (mouseDown != 0) {
+        if (inArea && held == 0 && d.sMouseCaptured == 0) {
+            SetActiveControl(index, 0);
+            held = -1;
+            d.sMouseCaptured = -1;
+        }
+        return false;
+    }
+    if (held == 0) return false;
+    held = 0;
+    d.sMouseCaptured = 0;
+    return inArea;
+}
+
+// The keys of a focused check box or option button besides Space: Tab,
+// Shift+Tab and the arrows move the focus from it, Insert switches the
+// typing mode; each uses the key. Other keys are left for the other controls.
+inline void FocusKey(int16_t index, int16_t keyCode) {
+    DialogModuleState& d = Dialog();
+    int16_t direction = 0;
+    switch (keyCode) {
+        case 9: direction = 1; break;
+        case 271: direction = 2; break;
+        case 328: direction = 3; break;
+        case 336: direction = 4; break;
+        case 331: direction = 5; break;
+        case 333: direction = 6; break;
+        case 338: d.sOverwriteMode = static_cast<int16_t>(~d.sOverwriteMode); break;
+        default: return;
+    }
+    if (direction != 0) SetActiveControl(index, direction);
+    d.sReadNewKey = -1;
 }
 
 }  // namespace dialog

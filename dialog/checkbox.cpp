@@ -15,10 +15,6 @@ namespace {
 
 void Fail(const char* condition) { general::FailAssertion("DIALOG", "CpCheckBox", condition); }
 
-bool InArea(const CheckBox& chk, int16_t mouseRow, int16_t mouseCol) {
-    return mouseRow == chk.row && mouseCol >= chk.col && mouseCol <= chk.internal.lastCol;
-}
-
 void DrawMarkAndCursor(CheckBox& chk) {
     if (chk.value != chk.internal.shownValue) {
         SetWindowColors();
@@ -76,43 +72,20 @@ void CpCheckBox(CheckBox& chk, const std::string& caption) {
     int16_t keyCode = 0, mouseRow = 0, mouseCol = 0, mouseDown = 0, spare = 0;
     PollEvent(keyText, keyCode, mouseRow, mouseCol, mouseDown, spare, in.index);
 
-    if (mouseDown != 0) {
-        if (InArea(chk, mouseRow, mouseCol) && in.held == 0 && d.sMouseCaptured == 0) {
-            SetActiveControl(in.index, 0);
-            in.held = -1;
-            d.sMouseCaptured = -1;
-        }
-    } else if (in.held != 0) {
-        in.held = 0;
-        d.sMouseCaptured = 0;
-        if (InArea(chk, mouseRow, mouseCol)) chk.value = static_cast<int16_t>(~chk.value);
-    }
+    if (ReleasedOnControl(in.index, chk.row, chk.col, in.lastCol, in.held, mouseRow, mouseCol, mouseDown))
+        chk.value = static_cast<int16_t>(~chk.value);
 
+    // A key that worked as the hot key is used up: a hot letter that is a
+    // blank must not toggle the box a second time as Space.
     if (HotKeyHit(in.hotKey, in.altKey, keyText, keyCode)) {
         SetActiveControl(in.index, 0);
         chk.value = static_cast<int16_t>(~chk.value);
         d.sReadNewKey = -1;
+    } else if (ActiveControl() == in.index && keyCode == 32) {
+        chk.value = static_cast<int16_t>(~chk.value);
+        d.sReadNewKey = -1;
     } else if (ActiveControl() == in.index) {
-        int16_t direction = 0;
-        switch (keyCode) {
-            case 9: direction = 1; break;
-            case 271: direction = 2; break;
-            case 328: direction = 3; break;
-            case 336: direction = 4; break;
-            case 331: direction = 5; break;
-            case 333: direction = 6; break;
-            default: break;
-        }
-        if (direction != 0) {
-            SetActiveControl(in.index, direction);
-            d.sReadNewKey = -1;
-        } else if (keyCode == 338) {
-            d.sOverwriteMode = static_cast<int16_t>(~d.sOverwriteMode);
-            d.sReadNewKey = -1;
-        } else if (keyCode == 32) {
-            chk.value = static_cast<int16_t>(~chk.value);
-            d.sReadNewKey = -1;
-        }
+        FocusKey(in.index, keyCode);
     }
 
     DrawMarkAndCursor(chk);

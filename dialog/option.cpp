@@ -16,10 +16,6 @@ namespace {
 
 void Fail(const char* condition) { general::FailAssertion("DIALOG", "CpOptionButton", condition); }
 
-bool InArea(const OptionButton& opt, int16_t mouseRow, int16_t mouseCol) {
-    return mouseRow == opt.row && mouseCol >= opt.col && mouseCol <= opt.internal.lastCol;
-}
-
 void DrawMark(const OptionButton& opt, const char* mark) {
     SetWindowColors();
     HideCursor();
@@ -98,43 +94,18 @@ void CpOptionButton(OptionButton& opt, const std::string& caption) {
     int16_t keyCode = 0, mouseRow = 0, mouseCol = 0, mouseDown = 0, spare = 0;
     PollEvent(keyText, keyCode, mouseRow, mouseCol, mouseDown, spare, in.index);
 
-    if (mouseDown != 0) {
-        if (InArea(opt, mouseRow, mouseCol) && in.held == 0 && d.sMouseCaptured == 0) {
-            SetActiveControl(in.index, 0);
-            in.held = -1;
-            d.sMouseCaptured = -1;
-        }
-    } else if (in.held != 0) {
-        in.held = 0;
-        d.sMouseCaptured = 0;
-        if (InArea(opt, mouseRow, mouseCol)) opt.value = -1;
-    }
+    if (ReleasedOnControl(in.index, opt.row, opt.col, in.lastCol, in.held, mouseRow, mouseCol, mouseDown))
+        opt.value = -1;
 
     if (HotKeyHit(in.hotKey, in.altKey, keyText, keyCode)) {
         SetActiveControl(in.index, 0);
         opt.value = -1;
         d.sReadNewKey = -1;
+    } else if (ActiveControl() == in.index && keyCode == 32) {
+        opt.value = -1;
+        d.sReadNewKey = -1;
     } else if (ActiveControl() == in.index) {
-        int16_t direction = 0;
-        switch (keyCode) {
-            case 9: direction = 1; break;
-            case 271: direction = 2; break;
-            case 328: direction = 3; break;
-            case 336: direction = 4; break;
-            case 331: direction = 5; break;
-            case 333: direction = 6; break;
-            default: break;
-        }
-        if (direction != 0) {
-            SetActiveControl(in.index, direction);
-            d.sReadNewKey = -1;
-        } else if (keyCode == 338) {
-            d.sOverwriteMode = static_cast<int16_t>(~d.sOverwriteMode);
-            d.sReadNewKey = -1;
-        } else if (keyCode == 32) {
-            opt.value = -1;
-            d.sReadNewKey = -1;
-        }
+        FocusKey(in.index, keyCode);
     }
 
     UpdateGroupAndCursor(opt);

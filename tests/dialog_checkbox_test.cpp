@@ -69,6 +69,22 @@ TEST_F(CheckBoxTest, TrailingAmpersandMarksNoHotLetter) {
     for (int col = 10; col <= 18; ++col) EXPECT_EQ(scene::Attr(5, col), cPlain) << "column " << col;
 }
 
+TEST_F(CheckBoxTest, BlankHotLetterTogglesOnce) {
+    // "Keep& it": the hot letter is the blank, so Space is the box's hot
+    // key; used as such it is not taken as the focused box's Space as well
+    for (const char* script : {"key Space\n", "key Space\nkey Space\nkey Space\n"}) {
+        Start(Config());
+        CheckBox chk{};
+        chk.row = 5;
+        chk.col = 10;
+        int status = scene::Run(script, scene::Dialog([&] { dialog::CpCheckBox(chk, "Keep& it"); }, cBlack, 7));
+        EXPECT_EQ(status, platform::cExitScriptEnded);
+        EXPECT_EQ(chk.value, -1) << script;
+        EXPECT_EQ(Focus(), chk.internal.index) << script;
+        EXPECT_EQ(scene::Chars(5, 10, 11), "[X] Keep it") << script;
+    }
+}
+
 struct ToggleCase {
     const char* name;
     bool textBoxFirst;        // a text box registered before the check box has the focus

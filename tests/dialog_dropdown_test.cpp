@@ -153,6 +153,8 @@ TEST_P(DropDownOpen, OpensAndClosesTheList) {
     // while the list is open its list box holds the selection
     EXPECT_EQ(c.open ? s.ddl.internal.list.selectedItem : s.ddl.selectedItem, c.selected);
     EXPECT_EQ(s.chk.value, c.checked);
+    // every way of working the box leaves the focus of the dialog on it
+    EXPECT_EQ(dialog::Dialog().sWindow[1].activeControl, s.ddl.internal.index);
     if (!c.open) {
         EXPECT_EQ(scene::Chars(4, 10, 20), ClosedBox(cFruit[static_cast<size_t>(c.selected - 1)]));
         EXPECT_EQ(dialog::Dialog().sMouseCaptured, 0);
@@ -166,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"AltDownOpens", "key Alt+Down\n", true, 2, 0},
         OpenCase{"AltUpOpens", "key Alt+Up\n", true, 2, 0},
         OpenCase{"TextClickDoesNotOpen", "click 4 15\n", false, 2, 0},
+        // Alt+K gives the check box the focus; a press on the box takes it back
+        OpenCase{"TextClickTakesTheFocus", "key Alt+k\nclick 4 15\n", false, 2, -1},
+        OpenCase{"ArrowClickTakesTheFocus", "key Alt+k\nclick 4 29\n", true, 2, -1},
         OpenCase{"ReleaseOverListKeepsItOpen", "mouse 4 29\npress\nmouse 8 15\nrelease\n", true, 2, 0},
         OpenCase{"EnterTakesSelection", "key Alt+Down\nkey Down\nkey Down\nkey Enter\n", false, 4, 0},
         OpenCase{"EscKeepsSelection", "key Alt+Down\nkey Down\nkey Down\nkey Esc\n", false, 2, 0},
@@ -181,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Enter while the thumb is held: the next opening starts without the old drag
         OpenCase{"DragEndedByClosing", "key Alt+Down\nmouse 7 29\npress\nmouse 8 29\nkey Enter\nrelease\nclick 4 29\n",
                  true, 3, 0},
-        OpenCase{"ReopenAfterClose", "click 4 29\nkey Esc\nclick 4 29\n", true, 2, 0}),
+        OpenCase{"ReopenAfterClose", "click 4 29\nkey Esc\nclick 4 29\n", true, 2, 0},
+        // the click that picked an item is not taken for one in the next opening
+        OpenCase{"ReopenAfterItemClick", "click 4 29\nclick 9 15\nclick 4 29\nwait 100\n", true, 4, 0}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DropDownTest, OpenedListIsAWindowBelowTheBoxWithoutShadowOrDimming) {
