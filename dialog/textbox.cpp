@@ -60,6 +60,9 @@ void RedrawField(const TextBox& txt, const std::string& text) {
         shown = Mid(text, in.scrollPos, in.fieldWidth);
     }
     platform::PrintText(shown);
+    // Blanks from the end of what was printed, not from the cursor: with the
+    // cursor inside the text they would wipe the part after it. With the
+    // whole text selected both are the same column.
     SetWindowColors();
     int32_t blanks = in.lastCol - (in.firstCol + Len(shown)) + 1;
     if (blanks > 0) platform::PrintText(std::string(static_cast<size_t>(blanks), ' '));

@@ -383,9 +383,9 @@ TEST_P(CaptionedChecks, FailedCheckIsLoggedAndEndsTheProgram) {
         c.call();
     }, status);
     EXPECT_EQ(log, c.log);
-    // the fatal-error report waits for a key that never comes, so only the
-    // end itself is certain; the accepted call ends normally
-    if (*c.log) EXPECT_NE(status, -1);
+    // a failed check ends through the fatal-error report; the accepted call
+    // ends normally
+    if (*c.log) EXPECT_EQ(status, platform::cExitFatalError);
     else EXPECT_EQ(status, platform::cExitNormal);
 }
 

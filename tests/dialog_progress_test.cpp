@@ -128,7 +128,7 @@ TEST_P(ProgressChecks, FailedCheckIsLogged) {
         platform::EndProgram(platform::cExitNormal);
     }, status);
     EXPECT_EQ(log, c.log);
-    if (*c.log) EXPECT_NE(status, -1);
+    if (*c.log) EXPECT_EQ(status, platform::cExitFatalError);
     else EXPECT_EQ(status, platform::cExitNormal);
 }
 

@@ -256,7 +256,7 @@ TEST_P(TextBoxChecks, FailedCheckIsLogged) {
         platform::EndProgram(platform::cExitNormal);
     }, status);
     EXPECT_EQ(log, c.log);
-    if (*c.log) EXPECT_NE(status, -1);
+    if (*c.log) EXPECT_EQ(status, platform::cExitFatalError);
     else EXPECT_EQ(status, platform::cExitNormal);
 }
 
