@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "dialog/controls.h"
 #include "dialog/state.h"
 #include "dialog/window.h"
@@ -113,6 +115,10 @@ inline std::string FailedCheck(std::function<void()> body, int& status) {
         std::remove("errorlog.bas");
         if (old && chdir(old) != 0) result += "|(cannot return to the test directory)";
         rmdir(dir.c_str());
+    } else {
+        // without its directory the body never ran: that must not pass as "no failure"
+        ADD_FAILURE() << "cannot make or enter a temporary directory for the check";
+        status = -1;
     }
     std::free(old);
     return result;
