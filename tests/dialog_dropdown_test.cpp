@@ -11,6 +11,7 @@
 #include "dialog/controls.h"
 #include "dialog/state.h"
 #include "dialog/window.h"
+#include "general/keyboard.h"
 #include "tests/support/fixture.h"
 #include "tests/support/scene.h"
 
@@ -256,6 +257,28 @@ TEST_F(DropDownTest, ShorterListClampsAndRefreshRedraws) {
     EXPECT_EQ(s.ddl.selectedItem, 3);
     EXPECT_EQ(s.ddl.refresh, 0);
     EXPECT_EQ(scene::Chars(4, 10, 20), ClosedBox("Third"));
+}
+
+TEST_F(DropDownTest, OpeningFromTheSeventhWindowFailsInOpenWindow) {
+    // the opened list is a window of the stack, and the stack is full
+    std::string log = scene::FailedCheck([] {
+        dialog::WindowSpec win;
+        win.row = 1, win.col = 1, win.rows = 25, win.cols = 80;
+        for (int w = 1; w <= 7; ++w) dialog::OpenWindow(win, "");
+        DropDownListBox ddl{};
+        ddl.row = 4, ddl.col = 10, ddl.rows = 8, ddl.cols = 20;
+        general::TextList list = scene::List(cFruit);
+        dialog::CpDropDownListBox(ddl, list);
+        // the first key read sets up the keyboard service and empties the
+        // buffer, so it comes before the Alt+Down put into it
+        std::string keyText;
+        int16_t keyCode = 0, failed = 0;
+        general::GetKey(keyText, keyCode);
+        general::StuffKey(0xA0, 0, failed);
+        dialog::CpDropDownListBox(ddl, list);
+        platform::EndProgram(platform::cExitNormal);
+    });
+    EXPECT_EQ(log, "DIALOG|OpenWindow|sCurrentWindow = 7");
 }
 
 struct CheckCase {
