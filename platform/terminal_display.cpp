@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/terminal.h"
 
@@ -250,8 +251,16 @@ void OnResize(int) { gSignals.resized = 1; }
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int cIdleWaitMs = 10;            // an empty key check may wait this long
-constexpr auto cBusyFlush = std::chrono::milliseconds(15);   // refresh while the program works
+constexpr int cIdleWaitMs = 10;      // an empty key check may wait this long
+constexpr int64_t cBusyFlushMs = 15;  // refresh while the program works
+
+// Milliseconds of a clock with a few milliseconds' resolution, read without
+// a system call.
+int64_t CoarseMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 class TerminalHost : public Host {
 public:
@@ -323,9 +332,11 @@ public:
         input_.DeliverMouse();
     }
 
+    // While the program works without checking for keys. A calibrated
+    // busy-wait may touch the platform only now and then, so every touch
+    // looks at the (cheap, coarse) clock.
     void Touched() override {
-        if ((++touches_ & 63) != 0) return;
-        if (Clock::now() - lastPresent_ >= cBusyFlush) Present();
+        if (CoarseMs() - lastPresentMs_ >= cBusyFlushMs) Present();
     }
 
     void WaitForKey() override {
@@ -378,7 +389,6 @@ private:
             }
             done += static_cast<size_t>(n);
         }
-        bytesSent_ += bytes.size();
     }
 
     void QuerySize() {
@@ -397,7 +407,7 @@ private:
     }
 
     void Present() {
-        lastPresent_ = Clock::now();
+        lastPresentMs_ = CoarseMs();
         if (hungUp_) return;
         if (gSignals.resized) {
             gSignals.resized = 0;
@@ -536,10 +546,8 @@ private:
     int cursorRow_ = 0, cursorCol_ = 0;
     int shape_ = 0;
     int rows_ = 25, cols_ = 80;
-    uint64_t touches_ = 0;
-    uint64_t bytesSent_ = 0;
     Clock::time_point lastBell_{};
-    Clock::time_point lastPresent_{};
+    int64_t lastPresentMs_ = 0;
 };
 
 // The keys a terminfo entry may name, with the keystrokes they give.

@@ -20,6 +20,16 @@ wait_for size "Terminal tool" || fail "no screen at 100x30"
 [ "$(screen size | sed -n 1p | sed 's/ *$//')" = " Terminal tool" ] || fail "the screen is not at the top left at 100x30"
 [ "$(screen size | sed -n 26,30p | tr -d ' \n')" = "" ] || fail "rows below the screen are not blank"
 
+# The program at work, touching the platform only every 100 ms (as in a
+# calibrated wait): what it draws and a resize reach the terminal at once.
+tm send-keys -t size S
+wait_for size "Waiting quietly..." 1 || fail "nothing shown while the program works quietly"
+tm resize-window -t size -x 70 -y 20
+wait_for size "this one is 70x20" 1 || fail "a shrink is not followed while the program works quietly"
+tm resize-window -t size -x 80 -y 25
+wait_for size "Waiting quietly..." 1 || fail "a growth is not followed while the program works quietly"
+wait_for size "done" 8 || fail "the quiet work did not end"
+
 tm resize-window -t size -x 80 -y 24
 wait_for size "this one is 80x24" || fail "no message after shrinking to 80x24"
 

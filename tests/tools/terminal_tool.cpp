@@ -4,8 +4,10 @@
 // system can end.
 //
 //   q  normal end            B  busy for two seconds, then "done"
+//   S  busy for four seconds, touching the platform only every 100 ms
 //   F  fatal-error report    C  "Bad checksum."     V  the VGA refusal
 //   X  toggles one cell      I  toggles the cursor shape
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -87,6 +89,25 @@ void Busy() {
     PlaceCursor();
 }
 
+// Like a calibrated wait between probes: pure computation, with a port
+// access only now and then.
+void QuietBusy() {
+    Log("quiet");
+    platform::SetCursorVisible(false);
+    At(12, 50, 0x4F, "Waiting quietly...");
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::seconds(4);
+    while (Clock::now() < end) {
+        const auto next = Clock::now() + std::chrono::milliseconds(100);
+        while (Clock::now() < next) {
+        }
+        platform::InByte(0x1F7);
+    }
+    At(12, 50, 0x1F, "                  ");
+    Log("done");
+    PlaceCursor();
+}
+
 void Program() {
     Draw();
     int lastButtons = 0, lastRow = 0, lastCol = 0;
@@ -124,6 +145,7 @@ void Program() {
         switch (ch) {
             case 'q': return;
             case 'B': Busy(); break;
+            case 'S': QuietBusy(); break;
             case 'F': platform::Locate(24, 1); platform::FatalError("Illegal function call", "TOOL", "7");
             case 'C':
                 platform::Locate(24, 1);
