@@ -171,8 +171,15 @@ void Program() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     platform::StartMachine(platform::DemoConfig());
+    if (argc > 1 && std::string(argv[1]) == "--page") {
+        // The first screen as the headless console prints it, for comparison
+        // with what the terminal shows.
+        Draw();
+        std::printf("%s\n%s\n", platform::SnapshotText().c_str(), platform::SnapshotAttributes().c_str());
+        return 0;
+    }
     int status = 0;
     std::string error;
     if (!platform::RunOnTerminal(Program, status, error)) {
