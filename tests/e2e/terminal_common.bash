@@ -44,24 +44,40 @@ wait_for() {
     return 1
 }
 
-# wait_status NAME [SECONDS]: the exit status, once the program ended.
-wait_status() {
-    local name=$1 limit=${2:-5} i
-    for ((i = 0; i < limit * 20; i++)); do
-        if [ -s "$WORK/$name.status" ]; then cat "$WORK/$name.status"; return 0; fi
+# wait_until SECONDS COMMAND...: until COMMAND succeeds; false if it never does.
+wait_until() {
+    local limit=$1 end; shift
+    end=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS <= end)) || return 1
         sleep 0.05
     done
-    echo "none"
+}
+
+# wait_status NAME [SECONDS]: the exit status, once the program ended and
+# the shell has noted the line settings after it.
+wait_status() {
+    local name=$1 limit=${2:-10}
+    if wait_until "$limit" test -s "$WORK/$name.stty"; then cat "$WORK/$name.status"; else echo "none"; fi
 }
 
 # The pane's modes after the program: alternate screen, mouse reporting, cursor.
 modes() { tm display-message -p -t "$1" '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}'; }
+modes_are() { [ "$(modes "$1")" = "$2" ]; }
+# restored NAME: tmux has taken in the last bytes of the program: the modes
+# are those of a plain shell.
+restored() { wait_until 5 modes_are "$1" "0 0 0 1"; }
 
 # Raw bytes into the pane, as a terminal would send them.
 send_bytes() {
     local name=$1 bytes=$2
     tm send-keys -t "$name" -H $(printf '%s' "$bytes" | od -An -tx1)
 }
+
+on_screen() { screen "$1" | grep -qF -- "$2"; }
+off_screen() { ! on_screen "$@"; }
+# log_is NAME TEXT: the last entries of the tool's log are TEXT.
+log_is() { [ "$(log_tail "$1" "$(printf '%s\n' "$2" | wc -l)")" = "$2" ]; }
 
 pid_of() { tm display-message -p -t "$1" '#{pane_pid}' | xargs -I{} pgrep -P {} -f "$2" | head -1; }
 

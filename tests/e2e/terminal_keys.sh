@@ -13,37 +13,50 @@ cases=(
     "F9 4300" "F10 4400" "F11 8500" "F12 8600" "M-Up 9800" "M-Down A000" "M-v 2F00" "M-V 2F00"
     "M-1 7800" "M-0 8100" "M-q 1000" "M-m 3200" "a 1E61" "Z 2C5A" "C-a 1E01" "7 0837"
 )
+# Each key is sent once the one before it has been logged: an Esc followed
+# at once by more bytes would rightly be read as Alt with them.
 for ((i = 0; i < ${#cases[@]}; i += 4)); do
     keys=(); codes=()
     for c in "${cases[@]:i:4}"; do keys+=("${c% *}"); codes+=("${c#* }"); done
-    for k in "${keys[@]}"; do tm send-keys -t keys "$k"; sleep 0.05; done
-    wait_for keys "key ${codes[3]}" 3 || fail "no ${codes[3]} for ${keys[3]}"
+    for ((j = 0; j < 4; j++)); do
+        tm send-keys -t keys "${keys[j]}"
+        wait_until 5 log_is keys "key ${codes[j]}" || fail "no ${codes[j]} for ${keys[j]}"
+    done
     got=$(log_tail keys 4)
     want=$(printf 'key %s\n' "${codes[@]}")
     [ "$got" = "$want" ] || fail "keys ${keys[*]}: got [$(echo $got)], want [$(echo $want)]"
 done
 
 # A lone Esc is a key by itself and comes at once; the next letter is no Alt.
-tm send-keys -t keys Escape; sleep 0.1; tm send-keys -t keys v
-wait_for keys "key 2F76" 3 || fail "v after Esc"
-[ "$(log_tail keys 2)" = $'key 011B\nkey 2F76' ] || fail "Esc then v"
+tm send-keys -t keys Escape
+wait_until 5 log_is keys "key 011B" || fail "Esc alone"
+tm send-keys -t keys v
+wait_until 5 log_is keys $'key 011B\nkey 2F76' || fail "Esc then v: [$(log_tail keys 2 | tr '\n' ' ')]"
 
 # Typed ahead while the program is busy: nothing is lost, the order holds.
-tm send-keys -t keys B; sleep 0.3; tm send-keys -t keys x y z
-wait_for keys "key 2C7A" 6 || fail "keys typed while busy"
-[ "$(log_tail keys 4)" = $'done\nkey 2D78\nkey 1579\nkey 2C7A' ] || fail "order of the keys typed while busy"
+tm send-keys -t keys B
+wait_until 5 log_is keys "busy" || fail "the tool did not start its busy spell"
+tm send-keys -t keys x y z
+wait_until 10 log_is keys $'done\nkey 2D78\nkey 1579\nkey 2C7A' ||
+    fail "keys typed while busy: [$(log_tail keys 4 | tr '\n' ' ')]"
 
 # Non-ASCII input arrives as its code page 437 character (e acute, 82h).
 tm send-keys -t keys -l "é"
-wait_for keys "key 0082" 3 || fail "UTF-8 input as code page 437"
+wait_until 5 log_is keys "key 0082" || fail "UTF-8 input as code page 437"
 
-# A tone rings the terminal's bell: one BEL in what the program sends.
+# A tone rings the terminal's bell: one BEL in what the program sends, up
+# to the screen that logs the key after it.
+bells() { tr -cd '\a' <"$WORK/keys.out" | wc -c; }
+: >"$WORK/keys.out"
 tm pipe-pane -t keys -o "cat >>'$WORK/keys.out'"
 tm send-keys -t keys T
-wait_for keys "key 1454" 3 || fail "T for the tone"
-sleep 0.2
+wait_until 5 log_is keys "key 1454" || fail "T for the tone"
+tm send-keys -t keys a
+wait_until 5 log_is keys $'key 1454\nkey 1E61' || fail "a after the tone"
+rang() { [ "$(bells)" -ge 1 ]; }
+wait_until 5 rang || fail "the tone did not ring the bell"
 tm pipe-pane -t keys
-[ "$(tr -cd '\a' <"$WORK/keys.out" | wc -c)" -eq 1 ] || fail "the tone did not ring the bell once"
+[ "$(bells)" -eq 1 ] || fail "the tone rang the bell $(bells) times, want once"
 
 tm send-keys -t keys q
 [ "$(wait_status keys)" = 0 ] || fail "q should end the tool normally"

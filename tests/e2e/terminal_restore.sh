@@ -9,26 +9,33 @@ check_end() {
     local name=$1 how=$2 want=$3 text=$4
     start "$name" 80 25 "$TOOL"
     wait_for "$name" "Terminal tool" || { fail "$name: the tool did not come up"; return; }
-    tm send-keys -t "$name" X; sleep 0.2      # the program has changed something
+    # The program has changed something: the toggled cell is shown.
+    tm send-keys -t "$name" X
+    wait_until 5 corner_is "$name" X || fail "$name: the toggled cell is not shown"
     case "$how" in
         key:*) tm send-keys -t "$name" "${how#key:}" ;;
-        keys:*) for k in ${how#keys:}; do tm send-keys -t "$name" "$k"; sleep 0.2; done ;;
+        # a fatal-error report, then the key it waits for
+        report:*) tm send-keys -t "$name" "${how#report:}"
+                  wait_for "$name" "Hit any key to return to system" || fail "$name: no report"
+                  tm send-keys -t "$name" Enter ;;
         signal:*) kill -"${how#signal:}" "$(pid_of "$name" terminal_tool)" ;;
     esac
     local status; status=$(wait_status "$name")
     [ "$status" = "$want" ] || fail "$name: exit status $status, want $want"
-    [ "$(modes "$name")" = "0 0 0 1" ] || fail "$name: pane modes after the end: $(modes "$name")"
+    restored "$name" || fail "$name: pane modes after the end: $(modes "$name")"
     grep -q -- ' icanon' "$WORK/$name.stty" && grep -q -- ' echo ' "$WORK/$name.stty" ||
         fail "$name: line discipline not restored: $(head -c 300 "$WORK/$name.stty")"
     if [ -n "$text" ]; then
-        screen "$name" | grep -qF -- "$text" || fail "$name: '$text' is not left on the screen"
+        wait_until 5 on_screen "$name" "$text" || fail "$name: '$text' is not left on the screen"
     fi
-    screen "$name" | grep -qF "Terminal tool" && fail "$name: the program's screen is still shown"
+    on_screen "$name" "Terminal tool" && fail "$name: the program's screen is still shown"
     return 0
 }
+# corner_is NAME CHAR: the bottom right cell shows CHAR.
+corner_is() { [ "$(screen "$1" | sed -n 25p | cut -c80)" = "$2" ]; }
 
 check_end normal key:q 0 ""
-check_end fatal "keys:F Enter" 3 "Hit any key to return to system"
+check_end fatal report:F 3 "Hit any key to return to system"
 check_end checksum key:C 4 "Bad checksum."
 check_end vga key:V 5 "This program requires a VGA compatible display adapter."
 check_end interrupt key:C-c 130 ""
@@ -40,7 +47,7 @@ check_end hangup signal:HUP 129 ""
 start gone 80 25 "trap '' HUP; $TOOL; echo \$? >$WORK/gone.real"
 wait_for gone "Terminal tool" || fail "gone: the tool did not come up"
 tm kill-session -t gone
-for ((i = 0; i < 60; i++)); do [ -s "$WORK/gone.real" ] && break; sleep 0.05; done
+wait_until 10 test -s "$WORK/gone.real"
 [ "$(cat "$WORK/gone.real" 2>/dev/null)" = 7 ] || fail "terminal gone: status $(cat "$WORK/gone.real" 2>/dev/null || echo none), want 7"
 
 # Standard input that is not a terminal: a message and a non-zero status.

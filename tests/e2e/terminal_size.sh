@@ -14,8 +14,13 @@ wait_for size "Terminal tool" || fail "no screen after growing to 80x25"
 wait_for size "key 1E61" || fail "the key typed while too small was lost"
 screen size | grep -qF "at least 80x25" && fail "the message stays after growing"
 
+# Growing beyond 80x25 redraws the screen (tmux itself keeps the old
+# contents, so the redraw is seen in the bytes sent).
+: >"$WORK/size.out"
+tm pipe-pane -t size -o "cat >>'$WORK/size.out'"
 tm resize-window -t size -x 100 -y 30
-sleep 0.3
+wait_until 5 grep -qF $'\e[2J' "$WORK/size.out" || fail "no redraw at 100x30"
+tm pipe-pane -t size
 wait_for size "Terminal tool" || fail "no screen at 100x30"
 [ "$(screen size | sed -n 1p | sed 's/ *$//')" = " Terminal tool" ] || fail "the screen is not at the top left at 100x30"
 [ "$(screen size | sed -n 26,30p | tr -d ' \n')" = "" ] || fail "rows below the screen are not blank"
