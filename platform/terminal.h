@@ -87,6 +87,8 @@ public:
     void DeliverMouse();
     bool Busy() const { return mouse_.Waiting() || !keys_.empty(); }
     bool HasKeys() const { return !keys_.empty(); }
+    // How many reads brought bytes from the terminal so far.
+    uint64_t Reads() const { return reads_; }
     // How long the wait may be before a waiting escape prefix stands alone.
     int EscapeWaitMs() const;
 
@@ -96,6 +98,7 @@ private:
     KeyDecoder decoder_;
     MouseQueue mouse_;
     std::vector<KeyStroke> keys_;
+    uint64_t reads_ = 0;
     std::chrono::steady_clock::time_point pendingSince_{};
 };
 

@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,7 +253,9 @@ void OnResize(int) { gSignals.resized = 1; }
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int cIdleWaitMs = 10;      // an empty key check may wait this long
+constexpr int cIdleWaitMs = 10;          // an empty key check may wait this long,
+constexpr int cQuietChecks = 3;          // after this many in a row that changed nothing
+constexpr int cLongestIdleWaitMs = 60;   // until the next clock tick, at most this long
 constexpr int64_t cBusyFlushMs = 15;  // refresh while the program works
 
 // Milliseconds of a clock with a few milliseconds' resolution, read without
@@ -327,8 +331,12 @@ public:
         input_.PassSeen();
         input_.DeliverMouse();
         input_.DeliverKeys();
-        Present();
-        if (!input_.Poll(input_.Busy() ? 0 : cIdleWaitMs)) HangUp();
+        const uint64_t reads = input_.Reads();
+        if (Present() || reads != readsSeen_) quietChecks_ = 0;
+        else if (quietChecks_ < cQuietChecks) ++quietChecks_;
+        readsSeen_ = reads;
+        int wait = input_.Busy() ? 0 : quietChecks_ >= cQuietChecks ? UntilNextTickMs() : cIdleWaitMs;
+        if (!input_.Poll(wait)) HangUp();
         input_.DeliverMouse();
     }
 
@@ -391,6 +399,20 @@ private:
         }
     }
 
+    // Once passes of the program show nothing new and nothing has come in,
+    // only the clock can change what it does, and the clock it sees moves in
+    // ticks: the key check may wait for the next one (input still ends the
+    // wait at once).
+    int UntilNextTickMs() {
+        Machine& m = CurrentMachine();
+        if (m.config.clock != ClockMode::Real || m.config.speed <= 0) return cIdleWaitMs;
+        AdvanceMachineTime(0);
+        const double now = m.config.startSeconds + m.clock.machineSeconds;
+        const double next = (std::floor(now * cTicksPerSecond) + 1) / cTicksPerSecond;
+        const double ms = (next - now) / m.config.speed * 1000.0 + 1.0;
+        return static_cast<int>(std::clamp(ms, double{cIdleWaitMs}, double{cLongestIdleWaitMs}));
+    }
+
     void QuerySize() {
         winsize ws{};
         if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -406,16 +428,17 @@ private:
         seenValid_ = false;
     }
 
-    void Present() {
+    // Brings the terminal up to date; true when anything was sent.
+    bool Present() {
         lastPresentMs_ = CoarseMs();
-        if (hungUp_) return;
+        if (hungUp_) return false;
         if (gSignals.resized) {
             gSignals.resized = 0;
             QuerySize();
         }
         std::string out;
         if (rows_ < 25 || cols_ < 80) {
-            if (smallShown_) return;
+            if (smallShown_) return false;
             char text[160];
             std::snprintf(text, sizeof text,
                           "\x1b[0m\x1b[H\x1b[2JTarvinox needs a terminal of\r\nat least 80x25;\r\nthis one is %dx%d.",
@@ -424,10 +447,10 @@ private:
             cursorShown_ = false;
             smallShown_ = true;
             Write(out);
-            return;
+            return true;
         }
         Machine& m = CurrentMachine();
-        if (Unchanged(m)) return;
+        if (Unchanged(m)) return false;
         ComposeFrame(m, frame_);
         writer_.Update(frame_, out);
 
@@ -459,7 +482,9 @@ private:
             out += caps_.hide;
             cursorShown_ = false;
         }
-        if (!out.empty()) Write(out);
+        if (out.empty()) return false;
+        Write(out);
+        return true;
     }
 
     // Nothing the screen shows has changed since the last look: the page,
@@ -548,6 +573,8 @@ private:
     int rows_ = 25, cols_ = 80;
     Clock::time_point lastBell_{};
     int64_t lastPresentMs_ = 0;
+    int quietChecks_ = 0;
+    uint64_t readsSeen_ = 0;
 };
 
 // The keys a terminfo entry may name, with the keystrokes they give.

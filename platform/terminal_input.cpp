@@ -34,6 +34,7 @@ bool TerminalInput::Poll(int timeoutMs) {
             if (n < 0) {
                 if (errno != EINTR && errno != EAGAIN) return false;
             } else {
+                ++reads_;
                 bool wasPending = decoder_.Pending();
                 decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)), events);
                 if (decoder_.Pending() && !wasPending) pendingSince_ = std::chrono::steady_clock::now();
