@@ -58,6 +58,22 @@ wait_until 5 rang || fail "the tone did not ring the bell"
 tm pipe-pane -t keys
 [ "$(bells)" -eq 1 ] || fail "the tone rang the bell $(bells) times, want once"
 
+# The text cursor's shape follows the page's cursor lines where the
+# terminal has a way to set it: a block for I, an underline again for a
+# second I, and the way out resets it.
+: >"$WORK/shape.out"
+tm pipe-pane -t keys -o "cat >>'$WORK/shape.out'"
+sent() { grep -qF -- "$1" "$WORK/shape.out"; }
+tm send-keys -t keys I
+wait_until 5 sent $'\e[2 q' || fail "no block cursor"
+: >"$WORK/shape.out"
+tm send-keys -t keys I
+wait_until 5 sent $'\e[4 q' || fail "no underline cursor"
 tm send-keys -t keys q
+wait_until 5 sent $'\e[?1049l' || fail "no way out in the bytes sent"
+# what comes after the mouse modes are switched off holds a shape reset
+tail_out=$(sed 's/.*\x1b\[?1000l//' "$WORK/shape.out" | tr -d '\n')
+case "$tail_out" in *$'\e['[0-6]' q'*) ;; *) fail "the cursor shape is not reset on the way out: $(printf '%q' "$tail_out")" ;; esac
+tm pipe-pane -t keys
 [ "$(wait_status keys)" = 0 ] || fail "q should end the tool normally"
 finish
