@@ -8,13 +8,15 @@
 namespace platform {
 namespace {
 
-// The plain services 00h and 01h turn the grey-key prefix E0h into 00h and
-// skip the keystrokes that only the enhanced services deliver.
+// The plain services 00h and 01h turn the grey-key prefix E0h into 00h,
+// give keypad Enter and keypad / the scan codes of their main-keyboard
+// twins, and skip the keystrokes that only the enhanced services deliver.
 bool TakePlainHead(Machine& m, KeyStroke& key, bool remove) {
     while (!m.keys.empty() && m.keys.front().enhancedOnly) m.keys.pop_front();
     if (m.keys.empty()) return false;
     key = m.keys.front();
     if (key.ch == 0xE0 && key.scan != 0) key.ch = 0;
+    if (key.scan == 0xE0 && key.ch != 0) key.scan = key.ch == '/' ? 0x35 : 0x1C;
     if (remove) m.keys.pop_front();
     return true;
 }

@@ -236,7 +236,9 @@ TEST_F(ButtonTest, ControlsThatTakeTypedLettersKeepThePlainLetter) {
         for (int i = 0; i < 4; ++i) pass();
         EXPECT_EQ(presses, c.presses);
         EXPECT_EQ(ddl.selectedItem, c.first == First::TextBox ? 0 : 1);
-        if (c.first == First::TextBox) EXPECT_EQ(text, c.presses == 0 ? "xg" : "x");
+        if (c.first == First::TextBox) {
+            EXPECT_EQ(text, c.presses == 0 ? "xg" : "x");
+        }
     }
 }
 

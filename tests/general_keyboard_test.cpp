@@ -137,6 +137,26 @@ struct FillingHost : platform::Host {
     void WaitForKey() override { platform::EndProgram(platform::cExitScriptEnded); }
 };
 
+// The plain BIOS read gives the grey keypad keys the scan codes of their
+// main-keyboard twins; only the enhanced read keeps E0h.
+TEST_F(KeyboardTest, PlainReadGivesGreyKeypadKeysTheirMainScanCodes) {
+    struct Case { const char* what; KeyStroke key; uint16_t plain; uint16_t enhanced; } cases[] = {
+        {"keypad Enter", {0xE0, 0x0D}, 0x1C0D, 0xE00D},
+        {"Ctrl+keypad Enter", {0xE0, 0x0A}, 0x1C0A, 0xE00A},
+        {"keypad /", {0xE0, 0x2F}, 0x352F, 0xE02F},
+        {"grey Up", {0x48, 0xE0}, 0x4800, 0x48E0},
+    };
+    for (const Case& c : cases) {
+        for (uint16_t service : {uint16_t{0x0000}, uint16_t{0x1000}}) {
+            ASSERT_TRUE(PushKey(c.key));
+            platform::Registers r;
+            r.ax = service;
+            platform::Interrupt(0x16, r);
+            EXPECT_EQ(r.ax, service == 0 ? c.plain : c.enhanced) << c.what << " service " << service;
+        }
+    }
+}
+
 TEST_F(KeyboardTest, AFullBufferAtDetectionFallsBackToThePlainRead) {
     FillingHost host;
     for (int i = 0; i < platform::cTypeAhead; ++i) host.keys.push_back({0x1E, 'a'});
