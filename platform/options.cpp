@@ -168,6 +168,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         error = "--speed cannot be combined with --hardware: real devices need real time";
         return false;
     }
+    // Without a terminal the emulated machine runs on machine time, which a
+    // busy host cannot stretch; real devices keep real time.
+    if (options.mode == Options::Mode::Report && !options.config.hardware) options.config.clock = ClockMode::Machine;
     if (options.mode == Options::Mode::Script) {
         options.config.clock = ClockMode::Machine;
         if (!ParseScript(options.scriptFile, options.steps, error)) return false;
