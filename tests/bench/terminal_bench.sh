@@ -24,7 +24,7 @@ cat >"$work/run.sh" <<SCRIPT
 echo \$\$ >"$work/pid"
 exec "$tool"
 SCRIPT
-tmx new-session -d -x 80 -y 25 -e TERM="$term" "bash $work/run.sh"
+tmx new-session -d -x 80 -y 25 "env TERM=$term bash $work/run.sh"
 for ((i = 0; i < 100; i++)); do
     tmx capture-pane -p -t 0 | grep -qF "Terminal tool" && break
     sleep 0.05

@@ -31,7 +31,7 @@ mv "$work/status.new" "$work/status"
 exec sleep 600
 SCRIPT
 : >"$work/out"
-tmx new-session -d -x 80 -y 25 -e TERM=xterm-256color "bash $work/run.sh"
+tmx new-session -d -x 80 -y 25 "env TERM=xterm-256color bash $work/run.sh"
 tmx pipe-pane -o -t 0 "cat >>'$work/out'"
 touch "$work/go"
 

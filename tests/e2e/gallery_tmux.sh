@@ -20,7 +20,7 @@ cat >"$work/run.sh" <<SCRIPT
 echo \$? >"$work/status"
 exec sleep 600
 SCRIPT
-tmx new-session -d -x 80 -y 25 -e TERM=xterm-256color "bash $work/run.sh"
+tmx new-session -d -x 80 -y 25 "env TERM=xterm-256color bash $work/run.sh"
 
 screen() { tmx capture-pane -p -t 0; }
 fail() {
