@@ -5,28 +5,21 @@
 #include "general/assertion.h"
 #include "general/helpers.h"
 #include "general/keyboard.h"
-#include "general/services_state.h"
+#include "general/state.h"
 #include "platform/platform.h"
 
 namespace general {
 
-ServicesState& Services() {
-    static ServicesState state;
-    return state;
-}
-
-void ResetServicesState() { Services() = ServicesState{}; }
-
-void GeneralErrorTrap(int16_t errorNumber) { Services().sTrappedError = errorNumber; }
+void GeneralErrorTrap(int16_t errorNumber) { General().sTrappedError = errorNumber; }
 
 void TrapOrRaise(int16_t errorNumber) {
     if (errorNumber == 0) return;
-    if (Services().trapActive) GeneralErrorTrap(errorNumber);
+    if (General().trapActive) GeneralErrorTrap(errorNumber);
     else RaiseError(errorNumber, "GENERAL");
 }
 
 int32_t FarAddress(std::string& text) {
-    ServicesState& s = Services();
+    GeneralModuleState& s = General();
     s.sTrappedError = 0;
     s.trapActive = -1;
     // The probe: the free-memory query that only works where texts lie in

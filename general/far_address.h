@@ -20,7 +20,7 @@ int32_t FarAddress(std::string& text);
 void SetBufferToString(biosdisk::DiskBuffer& buffer, std::string& text);
 
 // The module's error trap: while active, a runtime error is stored in
-// sTrappedError (Services()) instead of ending the program, and the code
+// sTrappedError (in the module state) instead of ending the program, and the code
 // goes on after the statement that failed.
 void GeneralErrorTrap(int16_t errorNumber);
 

@@ -6,7 +6,7 @@
 #include "general/assertion.h"
 #include "general/far_address.h"
 #include "general/helpers.h"
-#include "general/services_state.h"
+#include "general/state.h"
 #include "platform/platform.h"
 
 namespace general {
@@ -39,7 +39,7 @@ void SplitPath(const std::string& path, std::string& drive, std::string& directo
 std::string UniqueFileName(const std::string& path) {
     std::string drive, directory, name, extension;
     SplitPath(path, drive, directory, name, extension);
-    ServicesState& s = Services();
+    GeneralModuleState& s = General();
     s.trapActive = -1;
     int16_t keep = 6;
     int32_t counter = 0, limit = 10;

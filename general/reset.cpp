@@ -1,7 +1,6 @@
 // Puts every piece of this module's state back to its start value.
 #include "general/reset.h"
 
-#include "general/services_state.h"
 #include "general/state.h"
 
 namespace general {
@@ -11,9 +10,6 @@ GeneralModuleState& General() {
     return state;
 }
 
-void ResetModuleState() {
-    General() = GeneralModuleState{};
-    ResetServicesState();
-}
+void ResetModuleState() { General() = GeneralModuleState{}; }
 
 }  // namespace general

@@ -1,6 +1,7 @@
 // The general services' state that lives between calls: the keyboard
-// service detection of GetKey and PeekKey (each its own copy) and the
-// remembered text of NextToken. Zero at program start;
+// service detection of GetKey and PeekKey (each its own copy), the
+// remembered text of NextToken, the module's error trap (FarAddress,
+// UniqueFileName) and the stopwatch. Zero at program start;
 // general::ResetModuleState puts it back.
 #pragma once
 
@@ -26,6 +27,9 @@ struct GeneralModuleState {
         int32_t length = 0;
         int32_t position = 0;
     } token;
+    int16_t sTrappedError = 0;   // last error caught by GeneralErrorTrap; 0 none
+    int16_t trapActive = 0;      // -1 while GeneralErrorTrap is the active trap
+    float sStartTime = 0;        // time of day recorded by StartTimer
 };
 
 GeneralModuleState& General();

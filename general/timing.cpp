@@ -2,7 +2,7 @@
 // channel 2.
 #include "general/timing.h"
 
-#include "general/services_state.h"
+#include "general/state.h"
 #include "platform/platform.h"
 
 namespace general {
@@ -24,10 +24,10 @@ void StartTimer() {
     const float now = platform::Timer();
     float next = now;
     while (next == now) next = platform::Timer();   // the start of a new tick
-    Services().sStartTime = next;
+    General().sStartTime = next;
 }
 
-float ElapsedSeconds() { return platform::Timer() - Services().sStartTime; }
+float ElapsedSeconds() { return platform::Timer() - General().sStartTime; }
 
 void DelayMilliseconds(int16_t milliseconds) {
     if (milliseconds <= 0) return;

@@ -5,7 +5,7 @@
 
 #include "general/far_address.h"
 #include "general/helpers.h"
-#include "general/services_state.h"
+#include "general/state.h"
 #include "tests/support/toolkit.h"
 
 namespace {
@@ -23,8 +23,8 @@ TEST_F(FarAddressTest, TextsLieInTheDataSegmentAtDifferentOffsets) {
     uint8_t* p = platform::ResolveFar(platform::DataSegment(), static_cast<uint16_t>(general::LoWord(fb)), 6);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(p), 6), "second");
-    EXPECT_EQ(general::Services().sTrappedError, 0);
-    EXPECT_EQ(general::Services().trapActive, 0);   // the trap is removed again
+    EXPECT_EQ(general::General().sTrappedError, 0);
+    EXPECT_EQ(general::General().trapActive, 0);   // the trap is removed again
 }
 
 TEST_F(FarAddressTest, SetBufferToStringGivesLengthSegmentAndSignedOffset) {
@@ -131,16 +131,16 @@ TEST_F(FarTextsTest, AFailedProbeShowsTheRefusalAndEndsNormally) {
     EXPECT_EQ(row(2), "The FarAddress procedure in GENERAL must be modified for");
     EXPECT_EQ(row(3), "programs whose texts are kept outside their data segment.");
     EXPECT_EQ(row(5), "Press any key to exit...");
-    EXPECT_EQ(general::Services().sTrappedError, 5);
+    EXPECT_EQ(general::General().sTrappedError, 5);
 }
 
 TEST_F(FarAddressTest, TheTrapStoresErrorsOnlyWhileActive) {
-    general::Services().trapActive = -1;
+    general::General().trapActive = -1;
     general::TrapOrRaise(53);
-    EXPECT_EQ(general::Services().sTrappedError, 53);
+    EXPECT_EQ(general::General().sTrappedError, 53);
     general::TrapOrRaise(0);
-    EXPECT_EQ(general::Services().sTrappedError, 53);
-    general::Services().trapActive = 0;
+    EXPECT_EQ(general::General().sTrappedError, 53);
+    general::General().trapActive = 0;
     KeyAtOnce host;
     platform::SetHost(&host);
     EXPECT_EQ(Run([] { general::TrapOrRaise(76); }), platform::cExitFatalError);

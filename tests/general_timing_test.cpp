@@ -3,7 +3,7 @@
 // model underneath.
 #include <gtest/gtest.h>
 
-#include "general/services_state.h"
+#include "general/state.h"
 #include "general/timing.h"
 #include "tests/support/fixture.h"
 
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(ScriptedClockTest, StopwatchStartsOnANewTick) {
     general::StartTimer();
-    EXPECT_EQ(general::Services().sStartTime, 100.05f);
+    EXPECT_EQ(general::General().sStartTime, 100.05f);
     EXPECT_EQ(general::ElapsedSeconds(), 0.0f);
     EXPECT_FLOAT_EQ(general::ElapsedSeconds(), 1.0f);
 }
