@@ -226,17 +226,7 @@ void CpCommandButton(CommandButton& cmd, const std::string& caption) {
         return;
     }
     if (HasFocus(cmd)) {
-        int16_t direction = 0;
-        switch (keyCode) {
-            case 9: direction = 1; break;
-            case 271: direction = 2; break;
-            case 328: direction = 3; break;
-            case 336: direction = 4; break;
-            case 331: direction = 5; break;
-            case 333: direction = 6; break;
-            default: break;
-        }
-        if (direction != 0) {
+        if (const int16_t direction = FocusDirection(keyCode)) {
             SetActiveControl(in.index, direction);
             if (!HasFocus(cmd)) {
                 in.showsFocus = 0;

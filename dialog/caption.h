@@ -71,23 +71,32 @@ inline bool ReleasedOnControl(int16_t index, int16_t row, int16_t col, int16_t l
     return inArea;
 }
 
+// The focus direction of Tab, Shift+Tab and the four arrows (as
+// SetActiveControl takes it); 0 for any other key.
+inline int16_t FocusDirection(int16_t keyCode) {
+    switch (keyCode) {
+        case 9: return 1;
+        case 271: return 2;
+        case 328: return 3;
+        case 336: return 4;
+        case 331: return 5;
+        case 333: return 6;
+        default: return 0;
+    }
+}
+
 // The keys of a focused check box or option button besides Space: Tab,
 // Shift+Tab and the arrows move the focus from it, Insert switches the
 // typing mode; each uses the key. Other keys are left for the other controls.
 inline void FocusKey(int16_t index, int16_t keyCode) {
     DialogModuleState& d = Dialog();
-    int16_t direction = 0;
-    switch (keyCode) {
-        case 9: direction = 1; break;
-        case 271: direction = 2; break;
-        case 328: direction = 3; break;
-        case 336: direction = 4; break;
-        case 331: direction = 5; break;
-        case 333: direction = 6; break;
-        case 338: d.sOverwriteMode = static_cast<int16_t>(~d.sOverwriteMode); break;
-        default: return;
+    if (const int16_t direction = FocusDirection(keyCode)) {
+        SetActiveControl(index, direction);
+    } else if (keyCode == 338) {
+        d.sOverwriteMode = static_cast<int16_t>(~d.sOverwriteMode);
+    } else {
+        return;
     }
-    if (direction != 0) SetActiveControl(index, direction);
     d.sReadNewKey = -1;
 }
 
