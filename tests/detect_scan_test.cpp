@@ -1,11 +1,11 @@
 // The scan of the four positions: order, pauses, summary lines, presence
 // flags, the list bounds, and the identify text extractors.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
 #include "tests/detect_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -158,9 +158,8 @@ struct BoundsCase {
 class ScanBounds : public ::testing::TestWithParam<BoundsCase> {};
 
 TEST_P(ScanBounds, IllegalFunctionCallBeforeAnyProbe) {
-    char dir[] = "/tmp/tarvinox-scan-XXXXXX";   // a directory of its own for the log check
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
+    testing_support::TempCurrentDir dir;   // a directory of its own for the log check
+    ASSERT_FALSE(dir.Path().empty());
     StartCalibrated(EmptyDetectConfig());
     platform::SetTextMode();
     StartTracing();
@@ -172,8 +171,6 @@ TEST_P(ScanBounds, IllegalFunctionCallBeforeAnyProbe) {
     EXPECT_NE(platform::SnapshotText().find("Illegal function call"), std::string::npos);
     EXPECT_TRUE(PortEvents().empty());
     EXPECT_EQ(platform::ProbeFile("errorlog.bas"), 53) << "no assertion log";
-    ASSERT_EQ(chdir("/"), 0);
-    rmdir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bad, ScanBounds,

@@ -1,6 +1,5 @@
 #include "tests/support/dialog_screen.h"
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -196,23 +195,12 @@ platform::MachineConfig DialogTest::Config() {
 }
 
 void DialogTest::SetUp() {
-    oldDir_ = std::filesystem::current_path().string();
-    char pattern[] = "/tmp/tarvinox-dialog-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
-    std::filesystem::current_path(dir_);
+    ASSERT_FALSE(dir_.Path().empty()) << "no temporary directory for the assertion log";
     MachineTest::SetUp();
 }
 
-void DialogTest::TearDown() {
-    std::filesystem::current_path(oldDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
-
 std::string DialogTest::AssertionLog() const {
-    std::ifstream in(dir_ + "/errorlog.bas", std::ios::binary);
+    std::ifstream in(dir_.Path() / "errorlog.bas", std::ios::binary);
     if (!in) return "";
     std::ostringstream text;
     text << in.rdbuf();

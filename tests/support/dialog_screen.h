@@ -13,6 +13,7 @@
 
 #include "platform/machine.h"
 #include "tests/support/fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -82,7 +83,6 @@ class DialogTest : public MachineTest {
 protected:
     platform::MachineConfig Config() override;
     void SetUp() override;
-    void TearDown() override;
 
     // The three lines of the assertion log, "" when there is none.
     std::string AssertionLog() const;
@@ -94,8 +94,7 @@ protected:
     static void AdvanceToNextTick();
 
 private:
-    std::string oldDir_;
-    std::string dir_;
+    TempCurrentDir dir_;   // the assertion log of each case lands here
 };
 
 }  // namespace testing_support

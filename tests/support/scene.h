@@ -5,7 +5,6 @@
 // screen that was left on view.
 #pragma once
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "general/bounded_array.h"
 #include "platform/machine.h"
 #include "tests/support/fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace scene {
 
@@ -98,11 +98,9 @@ inline std::vector<std::string> Snapshot(const std::string& out, size_t k) {
 // returns the assertion log it left there as "MODULE|Procedure|condition"
 // ("" when there is none); `status` receives the exit status.
 inline std::string FailedCheck(std::function<void()> body, int& status) {
-    char dirTemplate[] = "/tmp/tarvinox-check-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate) ? dirTemplate : "";
-    char* old = getcwd(nullptr, 0);
+    testing_support::TempCurrentDir dir;
     std::string result;
-    if (!dir.empty() && chdir(dir.c_str()) == 0) {
+    if (!dir.Path().empty()) {
         Body() = std::move(body);
         status = testing_support::RunUntilEnd(RunBody);
         std::ifstream in("errorlog.bas", std::ios::binary);
@@ -112,15 +110,11 @@ inline std::string FailedCheck(std::function<void()> body, int& status) {
             if (line.rfind("' ", 0) == 0) line = line.substr(2);
             result += (result.empty() ? "" : "|") + line;
         }
-        std::remove("errorlog.bas");
-        if (old && chdir(old) != 0) result += "|(cannot return to the test directory)";
-        rmdir(dir.c_str());
     } else {
         // without its directory the body never ran: that must not pass as "no failure"
         ADD_FAILURE() << "cannot make or enter a temporary directory for the check";
         status = -1;
     }
-    std::free(old);
     return result;
 }
 inline std::string FailedCheck(std::function<void()> body) {

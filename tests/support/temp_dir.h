@@ -15,10 +15,13 @@ public:
     TempCurrentDir() {
         previous_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "tarvinox-test-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
-        std::filesystem::current_path(path_);
+        if (char* made = ::mkdtemp(pattern.data())) {
+            path_ = made;
+            std::filesystem::current_path(path_);
+        }
     }
     ~TempCurrentDir() {
+        if (path_.empty()) return;
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);
         std::filesystem::remove_all(path_, ignored);
@@ -26,6 +29,7 @@ public:
     TempCurrentDir(const TempCurrentDir&) = delete;
     TempCurrentDir& operator=(const TempCurrentDir&) = delete;
 
+    // Empty when no directory could be made (the current one is unchanged).
     const std::filesystem::path& Path() const { return path_; }
 
 private:

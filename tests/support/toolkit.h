@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "general/keyboard.h"
 #include "platform/machine.h"
 #include "tests/support/fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -24,17 +24,7 @@ class ToolkitTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        // Each case writes its assertion log into a directory of its own.
-        char pattern[] = "/tmp/tarvinox-toolkit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        ASSERT_FALSE(dir_.Path().empty()) << "no temporary directory for the assertion log";
     }
 
     // Runs `f`; the exit status when it ended the program, else -1.
@@ -122,7 +112,7 @@ protected:
     }
 
 private:
-    std::filesystem::path dir_, home_;
+    TempCurrentDir dir_;   // each case writes its assertion log into a directory of its own
 };
 
 }  // namespace testing_support
